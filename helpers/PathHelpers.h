@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Splitting and repairing paths, and testing, writing and deleting files.
+// The pure string helpers take the path style as a parameter so they can be checked with both
+// Windows paths (C:\in\photo.pcx, \\server\share) and POSIX paths; the program uses the native style.
+
+enum class PathStyle { Windows, Posix };
+
+PathStyle nativePathStyle();
+QChar separatorOf(PathStyle style);
+
+// The text after the last separator; the whole text when it holds none.
+QString GetFileName(const QString &path, PathStyle style = nativePathStyle());
+
+// The text up to and including the last separator; empty text when it holds none.
+QString GetFolderPath(const QString &path, PathStyle style = nativePathStyle());
+
+// The text before its last dot; unchanged when empty, without a dot, or when the last dot is the first character.
+QString RemoveExtension(const QString &name);
+
+// Doubled separators made single in one left-to-right pass; a leading run of separators is kept
+// as the style needs it (two for a Windows network path, one for a POSIX root).
+QString CleanBackslashes(const QString &path, PathStyle style = nativePathStyle());
+
+// True when the last-modified time of the path can be read.
+bool FileExists(const QString &path);
+
+// True when the path names a folder; false when not, or when its attributes cannot be read.
+bool IsFolder(const QString &path);
+
+// Writes the block to the path unless something exists there. Throws Failure when writing fails.
+void WriteFileIfMissing(const QByteArray &block, const QString &path);
+
+// Deletes the file; never fails. Falls back to DeleteFileForced.
+void RemoveFile(const QString &path);
+
+// Deletes the file even when it is read-only. Throws Failure when it cannot.
+void DeleteFileForced(const QString &path);

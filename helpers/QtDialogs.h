@@ -1,0 +1,19 @@
+#pragma once
+
+#include "helpers/Dialogs.h"
+
+// The real dialogs: Qt's message box, input dialog, file dialog and folder dialog, and QDesktopServices.
+class QtDialogs final : public Dialogs
+{
+public:
+    Answer message(QWidget *owner, const QString &text, const QString &caption, Buttons buttons,
+                   Icon icon) override;
+    QString input(QWidget *owner, const QString &prompt, const QString &title,
+                  const QString &defaultAnswer) override;
+    QStringList openFiles(QWidget *owner, const QString &title, const QString &filter) override;
+    QString pickFolder(QWidget *owner, const QString &title, const QString &startFolder) override;
+    void openExternally(const QUrl &url) override;
+};
+
+// Qt widgets break lines at LF only; CR LF and a lone CR become LF for display.
+QString displayLineBreaks(const QString &text);
