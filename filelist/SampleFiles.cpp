@@ -1,0 +1,4 @@
+#include "filelist/SampleFiles.h"
+
+// Placeholder until the sample files land.
+void RecordSampleFiles() {}
