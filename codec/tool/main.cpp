@@ -1,9 +1,38 @@
+// pcx2png: converts PCX images to PNG files.
+#include "codec/AtomicOutputFile.h"
+#include "codec/CommandLine.h"
+#include "codec/PcxToPng.h"
+
 #include <cstdio>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    std::fputs("pcx2png: not ready yet\n", stderr);
-    return 1;
+    AtomicOutputFile::installSignalCleanup();
+    const CommandLine cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (cl.action) {
+    case CommandLine::Action::Help:
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::puts("pcx2png " PCX2PNG_VERSION);
+        return 0;
+    case CommandLine::Action::Convert:
+        break;
+    }
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "pcx2png: %s (see pcx2png --help)\n", cl.error.c_str());
+        return toInt(ExitCode::Usage);
+    }
+
+    int worst = 0;
+    for (const std::string& input : cl.inputs) {
+        const std::string output = cl.output ? *cl.output : defaultOutputPath(input);
+        const ConversionResult r = convertPcxToPng(input, output);
+        if (r.code != ExitCode::Converted)
+            std::fprintf(stderr, "pcx2png: %s: %s\n", input.c_str(), r.message.c_str());
+        worst = std::max(worst, toInt(r.code));
+    }
+    return worst;
 }

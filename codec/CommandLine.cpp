@@ -1,0 +1,92 @@
+#include "codec/CommandLine.h"
+
+#include <strings.h>
+
+CommandLine parseCommandLine(const std::vector<std::string>& args)
+{
+    CommandLine cl;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
+            cl.inputs.push_back(a);
+        } else if (a == "--") {
+            optionsEnded = true;
+        } else if (a == "-h" || a == "--help" || a == "-help") {
+            cl.action = CommandLine::Action::Help;
+            return cl;
+        } else if (a == "--version" || a == "-version") {
+            cl.action = CommandLine::Action::Version;
+            return cl;
+        } else if (a == "-out" || a == "--out") {
+            if (i + 1 >= args.size()) {
+                cl.error = "option " + a + " needs a format";
+                return cl;
+            }
+            if (strcasecmp(args[++i].c_str(), "png") != 0) {
+                cl.error = "unsupported output format '" + args[i] + "' (only png)";
+                return cl;
+            }
+        } else if (a == "-o" || a == "--output") {
+            if (i + 1 >= args.size()) {
+                cl.error = "option " + a + " needs a file name";
+                return cl;
+            }
+            if (cl.output) {
+                cl.error = "option " + a + " given twice";
+                return cl;
+            }
+            cl.output = args[++i];
+        } else {
+            cl.error = "unknown option '" + a + "'";
+            return cl;
+        }
+    }
+    if (cl.inputs.empty())
+        cl.error = "no input file";
+    else if (cl.output && cl.inputs.size() > 1)
+        cl.error = "-o names one output file, but " + std::to_string(cl.inputs.size()) + " input files were given";
+    else if (cl.output && cl.output->empty())
+        cl.error = "empty output file name";
+    return cl;
+}
+
+std::string defaultOutputPath(const std::string& input)
+{
+    const auto slash = input.find_last_of('/');
+    const auto nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const auto dot = input.find_last_of('.');
+    // A leading dot names a hidden file, not an extension.
+    if (dot != std::string::npos && dot > nameStart)
+        return input.substr(0, dot) + ".png";
+    return input + ".png";
+}
+
+std::string helpText()
+{
+    return "Usage: pcx2png [-out png] -o OUTPUT.png INPUT.pcx\n"
+           "       pcx2png [-out png] INPUT.pcx...\n"
+           "       pcx2png --help | --version\n"
+           "\n"
+           "Converts PCX images to PNG. With -o the one input is written to OUTPUT; without it\n"
+           "each input is written beside itself with the extension .png (photo.pcx -> photo.png).\n"
+           "An existing output file is replaced only by a complete new PNG.\n"
+           "\n"
+           "Options:\n"
+           "  -out png       output format (png is the only one)\n"
+           "  -o OUTPUT      output file name (one input only)\n"
+           "  --             end of options\n"
+           "  -h, --help     show this help\n"
+           "  --version      show the version\n"
+           "\n"
+           "Exit codes (with several inputs, the highest one):\n"
+           "  0  converted\n"
+           "  1  usage error\n"
+           "  2  input cannot be read (missing, no permission, not a regular file)\n"
+           "  3  not a PCX file, or an invalid or unsupported header\n"
+           "  4  output cannot be written (the existing file is left as it was)\n"
+           "  5  refused: the output path names the input file itself\n"
+           "  6  truncated pixel data: the PNG was written, missing pixels are black (warning)\n"
+           "\n"
+           "Each failure prints one line on stderr: pcx2png: INPUT: reason\n";
+}

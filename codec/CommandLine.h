@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The arguments of pcx2png:
+//   pcx2png [-out png] -o OUTPUT INPUT     one file, output named
+//   pcx2png [-out png] INPUT...            each PNG beside its input
+//   pcx2png --help | --version
+struct CommandLine {
+    enum class Action { Convert, Help, Version };
+    Action action = Action::Convert;
+    std::vector<std::string> inputs;
+    std::optional<std::string> output;
+    std::string error;  // set when the arguments are unusable
+};
+
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// INPUT with its extension (if any, in the last path component) replaced by ".png".
+std::string defaultOutputPath(const std::string& input);
+
+std::string helpText();

@@ -1,0 +1,54 @@
+#include "codec/FileByteReader.h"
+
+#include "codec/CodecError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+FileByteReader::FileByteReader(int fd, uint64_t begin, uint64_t end, std::size_t bufferSize)
+    : fd_(fd), end_(end), fileOffset_(begin), buffer_(bufferSize)
+{
+}
+
+void FileByteReader::seek(uint64_t offset)
+{
+    fileOffset_ = offset;
+    pos_ = filled_ = 0;
+}
+
+bool FileByteReader::refill()
+{
+    pos_ = filled_ = 0;
+    if (fileOffset_ >= end_)
+        return false;
+    const std::size_t want = std::size_t(std::min<uint64_t>(buffer_.size(), end_ - fileOffset_));
+    ssize_t got;
+    do {
+        got = ::pread(fd_, buffer_.data(), want, off_t(fileOffset_));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0)
+        throw CodecError(ExitCode::InputUnreadable, std::string("read error: ") + std::strerror(errno));
+    if (got == 0) {
+        end_ = fileOffset_;  // the file shrank while we read it
+        return false;
+    }
+    filled_ = std::size_t(got);
+    fileOffset_ += uint64_t(got);
+    return true;
+}
+
+std::size_t FileByteReader::read(uint8_t* out, std::size_t n)
+{
+    std::size_t done = 0;
+    while (done < n) {
+        if (pos_ == filled_ && !refill())
+            break;
+        const std::size_t take = std::min(n - done, filled_ - pos_);
+        std::memcpy(out + done, buffer_.data() + pos_, take);
+        pos_ += take;
+        done += take;
+    }
+    return done;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Reads a byte range of an open file front to back through a small buffer, so that memory does not
+// grow with the file. Read errors throw CodecError(InputUnreadable).
+class FileByteReader {
+public:
+    FileByteReader(int fd, uint64_t begin, uint64_t end, std::size_t bufferSize = 64 * 1024);
+
+    // Next byte, or -1 at the end of the range.
+    int next()
+    {
+        if (pos_ == filled_ && !refill())
+            return -1;
+        return buffer_[pos_++];
+    }
+
+    // Copies up to n bytes; returns how many were available.
+    std::size_t read(uint8_t* out, std::size_t n);
+
+    // Offset in the file of the next byte next() would return.
+    uint64_t offset() const { return fileOffset_ - (filled_ - pos_); }
+
+    void seek(uint64_t offset);
+
+private:
+    bool refill();
+
+    int fd_;
+    uint64_t end_;
+    uint64_t fileOffset_;  // file offset just after the buffered bytes
+    std::vector<uint8_t> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t filled_ = 0;
+};

@@ -1,0 +1,73 @@
+#include "codec/PcxToPng.h"
+
+#include "codec/AtomicOutputFile.h"
+#include "codec/CodecError.h"
+#include "codec/PcxReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// Upper bound of the scanline bytes the file's pixel data can produce: an RLE pair yields at most
+// 63 bytes. Below it the image cannot be complete, so memory is not reserved for all of it.
+uint64_t decodableBytes(const PcxReader& reader)
+{
+    const uint64_t n = reader.dataSize();
+    return reader.header().rleEncoded ? n / 2 * 63 + 63 : n;
+}
+
+}  // namespace
+
+ConversionResult encodePcxAsPng(PcxReader& reader, OutputSink& sink, const PngWriterOptions& options)
+{
+    const PngFormat& format = reader.format();
+    PngWriterOptions png = options;
+    const uint64_t needed = uint64_t(reader.header().height) * reader.header().scanlineBytes();
+    if (needed > decodableBytes(reader))
+        png.oneShotLimit = 0;
+
+    PngWriter writer(sink, format, png);
+    std::vector<uint8_t> row(format.rowBytes());
+    for (uint32_t y = 0; y < format.height; ++y) {
+        reader.readRow(row.data());
+        writer.writeRow(row.data());
+    }
+    writer.finish();
+
+    if (const auto first = reader.firstTruncatedRow()) {
+        return {ExitCode::Truncated, "truncated pixel data: rows " + std::to_string(*first + 1) + " to " +
+                                         std::to_string(format.height) + " are incomplete, filled with black"};
+    }
+    return {};
+}
+
+ConversionResult convertPcxToPng(const std::string& inputPath, const std::string& outputPath,
+                                 const ConversionOptions& options)
+{
+    try {
+        PcxReader reader(inputPath, options.maxPixels);
+
+        struct stat target {};
+        if (::stat(outputPath.c_str(), &target) == 0) {
+            if (uint64_t(target.st_dev) == reader.device() && uint64_t(target.st_ino) == reader.inode())
+                return {ExitCode::SameFile, "refused: output " + outputPath + " is the input file itself"};
+            if (S_ISDIR(target.st_mode))
+                return {ExitCode::OutputFailed, "cannot write " + outputPath + ": is a folder"};
+        }
+
+        AtomicOutputFile out(outputPath);
+        ConversionResult result = encodePcxAsPng(reader, out, options.png);
+        out.commit();
+        return result;
+    } catch (const CodecError& e) {
+        return {e.code(), e.what()};
+    } catch (const std::bad_alloc&) {
+        return {ExitCode::OutputFailed, "out of memory"};
+    } catch (const std::exception& e) {
+        return {ExitCode::OutputFailed, e.what()};
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "codec/ExitCode.h"
+#include "codec/PcxHeader.h"
+#include "codec/PngWriter.h"
+
+#include <string>
+
+struct ConversionResult {
+    ExitCode code = ExitCode::Converted;
+    std::string message;  // one line, empty on success
+};
+
+struct ConversionOptions {
+    PngWriterOptions png;
+    uint64_t maxPixels = MaxPcxPixels;
+};
+
+// Converts one PCX file to a PNG file. The target is replaced only by a complete PNG; it is never
+// the input file itself.
+ConversionResult convertPcxToPng(const std::string& inputPath, const std::string& outputPath,
+                                 const ConversionOptions& options = {});
+
+class PcxReader;
+// Encodes every row of an open PCX file as PNG into the sink (shared by the command and the fuzz
+// target). Returns Converted or Truncated.
+ConversionResult encodePcxAsPng(PcxReader& reader, OutputSink& sink, const PngWriterOptions& options);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Chooses and applies a PNG filter per row. Palette images and images below 8 bits per sample
+// compress best unfiltered; for the others each row takes the filter whose output has the smallest
+// sum of absolute values, the usual heuristic that libpng uses too.
+class PngRowFilter {
+public:
+    PngRowFilter(std::size_t rowBytes, unsigned bytesPerPixel, bool adaptive);
+
+    // Filters one raw row; returns rowBytes + 1 bytes (filter type first), valid until the next call.
+    const uint8_t* filter(const uint8_t* row);
+
+private:
+    std::size_t rowBytes_;
+    unsigned bpp_;
+    bool adaptive_;
+    std::vector<uint8_t> previous_;
+    std::vector<uint8_t> candidates_[5];
+    bool first_ = true;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "codec/IdatCompressor.h"
+#include "codec/OutputSink.h"
+#include "codec/PngChunkWriter.h"
+#include "codec/PngFormat.h"
+#include "codec/PngRowFilter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+struct PngWriterOptions {
+    // Images whose filtered data is at most this size are compressed in one go with libdeflate;
+    // larger ones stream through zlib so that memory stays proportional to the width.
+    std::size_t oneShotLimit = 32u << 20;
+    int oneShotLevel = 6;    // libdeflate level
+    int streamingLevel = 6;  // zlib level
+};
+
+// Writes a PNG row by row: signature, IHDR, PLTE, pHYs, IDAT..., IEND.
+class PngWriter {
+public:
+    PngWriter(OutputSink& sink, const PngFormat& format, const PngWriterOptions& options = {});
+
+    // One unfiltered row of format.rowBytes() bytes; exactly format.height rows, then finish().
+    void writeRow(const uint8_t* row);
+    void finish();
+
+    // Size of the filtered image data (what deflate sees).
+    static uint64_t filteredSize(const PngFormat& format) { return uint64_t(format.height) * (format.rowBytes() + 1); }
+
+private:
+    void writeHeaderChunks();
+
+    PngFormat format_;
+    PngChunkWriter chunks_;
+    PngRowFilter filter_;
+    std::unique_ptr<IdatCompressor> compressor_;
+    std::size_t rowBytes_;
+};
