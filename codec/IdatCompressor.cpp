@@ -45,9 +45,11 @@ private:
 
 class StreamingCompressor : public IdatCompressor {
 public:
-    StreamingCompressor(PngChunkWriter& out, int level) : out_(out), buffer_(256 * 1024)
+    StreamingCompressor(PngChunkWriter& out, int level, bool filtered) : out_(out), buffer_(256 * 1024)
     {
-        if (deflateInit2(&z_, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        // Filtered rows are small numbers around zero, which zlib's Z_FILTERED strategy (favouring
+        // literals over short matches) compresses better and faster, as libpng has long done.
+        if (deflateInit2(&z_, level, Z_DEFLATED, 15, 8, filtered ? Z_FILTERED : Z_DEFAULT_STRATEGY) != Z_OK)
             throw std::bad_alloc();
         z_.next_out = buffer_.data();
         z_.avail_out = unsigned(buffer_.size());
@@ -101,7 +103,7 @@ std::unique_ptr<IdatCompressor> makeOneShotCompressor(PngChunkWriter& out, std::
     return std::make_unique<OneShotCompressor>(out, totalSize, level);
 }
 
-std::unique_ptr<IdatCompressor> makeStreamingCompressor(PngChunkWriter& out, int level)
+std::unique_ptr<IdatCompressor> makeStreamingCompressor(PngChunkWriter& out, int level, bool filtered)
 {
-    return std::make_unique<StreamingCompressor>(out, level);
+    return std::make_unique<StreamingCompressor>(out, level, filtered);
 }

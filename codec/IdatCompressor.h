@@ -18,4 +18,4 @@ public:
 // image and its compressed form in memory. The zlib stream keeps only its window and a small
 // buffer, for images too large for that.
 std::unique_ptr<IdatCompressor> makeOneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level);
-std::unique_ptr<IdatCompressor> makeStreamingCompressor(PngChunkWriter& out, int level);
+std::unique_ptr<IdatCompressor> makeStreamingCompressor(PngChunkWriter& out, int level, bool filtered);

@@ -1,30 +1,51 @@
 #include "codec/PngRowFilter.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-inline uint8_t paeth(int a, int b, int c)
+// Sum of the filtered bytes read as signed values (the "minimum sum of absolute differences"
+// heuristic).
+uint32_t cost(const uint8_t* bytes, std::size_t n)
 {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc)
-        return uint8_t(a);
-    return pb <= pc ? uint8_t(b) : uint8_t(c);
-}
-
-// Sum of the filtered bytes read as signed values; stops early once it cannot win.
-uint64_t cost(const uint8_t* bytes, std::size_t n, uint64_t best)
-{
-    uint64_t sum = 0;
+    uint32_t sum = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const int v = int8_t(bytes[i]);
-        sum += unsigned(v < 0 ? -v : v);
-        if ((i & 255) == 255 && sum >= best)
-            return sum;
+        sum += uint32_t(v < 0 ? -v : v);
     }
     return sum;
+}
+
+// The four predicting filters of one row. Each loop is simple enough for the compiler to
+// vectorise; the first `bpp` bytes have no left neighbour (taken as 0).
+template <unsigned Bpp>
+void filterAll(const uint8_t* row, const uint8_t* up, std::size_t n, std::size_t bpp, uint8_t* sub, uint8_t* upF,
+               uint8_t* avg, uint8_t* pae)
+{
+    const std::size_t step = Bpp ? Bpp : bpp;
+    const std::size_t head = step < n ? step : n;
+    for (std::size_t i = 0; i < head; ++i) {
+        sub[i] = row[i];
+        upF[i] = uint8_t(row[i] - up[i]);
+        avg[i] = uint8_t(row[i] - (up[i] >> 1));
+        pae[i] = uint8_t(row[i] - up[i]);  // Paeth with a = c = 0 predicts b
+    }
+    for (std::size_t i = step; i < n; ++i) {
+        const uint8_t x = row[i], a = row[i - step], b = up[i];
+        sub[i] = uint8_t(x - a);
+        upF[i] = uint8_t(x - b);
+        avg[i] = uint8_t(x - ((a & b) + ((a ^ b) >> 1)));
+    }
+    for (std::size_t i = step; i < n; ++i) {
+        const int16_t a = row[i - step], b = up[i], c = up[i - step];
+        const int16_t pa0 = int16_t(b - c), pb0 = int16_t(a - c);
+        const int16_t pa = pa0 < 0 ? int16_t(-pa0) : pa0;
+        const int16_t pb = pb0 < 0 ? int16_t(-pb0) : pb0;
+        const int16_t pc0 = int16_t(pa0 + pb0);
+        const int16_t pc = pc0 < 0 ? int16_t(-pc0) : pc0;
+        const int16_t pred = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
+        pae[i] = uint8_t(row[i] - pred);
+    }
 }
 
 }  // namespace
@@ -44,41 +65,26 @@ const uint8_t* PngRowFilter::filter(const uint8_t* row)
     if (!adaptive_)
         return none;
 
-    const std::size_t n = rowBytes_, bpp = bpp_;
-    const uint8_t* up = previous_.data();
-    uint8_t* sub = candidates_[1].data() + 1;
-    uint8_t* upF = candidates_[2].data() + 1;
-    uint8_t* avg = candidates_[3].data() + 1;
-    uint8_t* pae = candidates_[4].data() + 1;
-    for (int f = 1; f < 5; ++f)
+    uint8_t* out[5];
+    for (int f = 0; f < 5; ++f) {
         candidates_[f][0] = uint8_t(f);
-    for (std::size_t i = 0; i < bpp && i < n; ++i) {
-        sub[i] = row[i];
-        upF[i] = uint8_t(row[i] - up[i]);
-        avg[i] = uint8_t(row[i] - (up[i] >> 1));
-        pae[i] = uint8_t(row[i] - up[i]);  // Paeth with no left neighbour predicts from above
+        out[f] = candidates_[f].data() + 1;
     }
-    for (std::size_t i = bpp; i < n; ++i) {
-        const int a = row[i - bpp], b = up[i], c = up[i - bpp];
-        sub[i] = uint8_t(row[i] - a);
-        upF[i] = uint8_t(row[i] - b);
-        avg[i] = uint8_t(row[i] - ((a + b) >> 1));
-        pae[i] = uint8_t(row[i] - paeth(a, b, c));
+    switch (bpp_) {
+    case 1: filterAll<1>(row, previous_.data(), rowBytes_, 1, out[1], out[2], out[3], out[4]); break;
+    case 3: filterAll<3>(row, previous_.data(), rowBytes_, 3, out[1], out[2], out[3], out[4]); break;
+    case 4: filterAll<4>(row, previous_.data(), rowBytes_, 4, out[1], out[2], out[3], out[4]); break;
+    default: filterAll<0>(row, previous_.data(), rowBytes_, bpp_, out[1], out[2], out[3], out[4]); break;
     }
-
-    // On the first row Up and Paeth equal None and Sub, so only None, Sub and Average compete.
     int best = 0;
-    uint64_t bestCost = cost(none + 1, n, UINT64_MAX);
+    uint32_t bestCost = cost(out[0], rowBytes_);
     for (int f = 1; f < 5; ++f) {
-        if (first_ && (f == 2 || f == 4))
-            continue;
-        const uint64_t c = cost(candidates_[f].data() + 1, n, bestCost);
+        const uint32_t c = cost(out[f], rowBytes_);
         if (c < bestCost) {
             bestCost = c;
             best = f;
         }
     }
-    std::memcpy(previous_.data(), row, n);
-    first_ = false;
+    std::memcpy(previous_.data(), row, rowBytes_);
     return candidates_[best].data();
 }

@@ -20,5 +20,4 @@ private:
     bool adaptive_;
     std::vector<uint8_t> previous_;
     std::vector<uint8_t> candidates_[5];
-    bool first_ = true;
 };

@@ -26,7 +26,7 @@ PngWriter::PngWriter(OutputSink& sink, const PngFormat& format, const PngWriterO
     if (total <= options.oneShotLimit)
         compressor_ = makeOneShotCompressor(chunks_, std::size_t(total), options.oneShotLevel);
     else
-        compressor_ = makeStreamingCompressor(chunks_, options.streamingLevel);
+        compressor_ = makeStreamingCompressor(chunks_, options.streamingLevel, filtersPay(format));
     writeHeaderChunks();
 }
 
