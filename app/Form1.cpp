@@ -1,24 +1,118 @@
 #include "app/Form1.h"
 
+#include "app/ApplicationTitle.h"
+#include "app/CursorFile.h"
+#include "app/ErrorTrap.h"
 #include "app/ProgressBar.h"
 #include "app/PushButton.h"
+#include "app/SettingsStore.h"
+#include "app/Skin.h"
+#include "app/Twips.h"
+#include "app/UntrappedFailure.h"
 #include "filelist/FileListModel.h"
 #include "filelist/FileListView.h"
+#include "filelist/SampleFiles.h"
+#include "helpers/FolderPicker.h"
+#include "platform/DesktopFolder.h"
+#include "platform/ProgramFolder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
 
-// Skeleton: the full window lands with the main-window work.
+namespace {
+const QString formLoadTag = QStringLiteral("Ostrivo2021/08/31.Form1.Form_Load");
+const QString pushButton9Tag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton9_Click");
+
+// The client area: 8040 x 6705 twips.
+constexpr int clientWidthTwips = 8040;
+constexpr int clientHeightTwips = 6705;
+constexpr int listColumnWidthTwips = 7000;
+
+QFont windowFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9);
+    font.setBold(true);
+    return font;
+}
+
+QFont pushButtonFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(11.25);
+    font.setBold(true);
+    return font;
+}
+
+// The window and Frame1 fill their backgrounds; Frame4 and the option buttons are drawn
+// transparent over Frame1, so they show the same white (and the style's frame shading) without
+// leaving rectangles of their own.
+void paintWhite(QWidget *widget, bool fillsBackground)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(fillsBackground);
+}
+
+// Auto-exclusive option buttons refuse to be cleared by setChecked(false); a stored "False"
+// still has to clear one.
+void setOptionSelected(QRadioButton *option, bool selected)
+{
+    if (selected) {
+        option->setChecked(true);
+        return;
+    }
+    option->setAutoExclusive(false);
+    option->setChecked(false);
+    option->setAutoExclusive(true);
+}
+
+bool endsWithSeparator(const QString &path)
+{
+    return path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator());
+}
+} // namespace
+
 Form1::Form1(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
+    // Fixed single border: no maximise button, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(TwipsToPixels(clientWidthTwips), TwipsToPixels(clientHeightTwips));
+    setFont(windowFont());
+    setMouseTracking(true);
+
+    createControls();
+    placeControls();
+    connectWindowHandlers();
+    connectFileListHandlers();
+    connectConversionHandlers();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
     FileList = new FileListModel(this);
     ListView1 = new FileListView(this);
     ListView1->setModel(FileList);
+    ListView1->setToolTip(QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to "
+                                         "right and out of window to reveal full names."));
     ProgressBar1 = new ProgressBar(this);
     PushButton1 = new PushButton(QStringLiteral("Add PCX File(s)"), this);
     PushButton4 = new PushButton(QStringLiteral("Add All PCX File(s) In Folder"), this);
@@ -27,37 +121,228 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     PushButton7 = new PushButton(QStringLiteral("Load Sample/Example Files"), this);
     Frame1 = new QGroupBox(QStringLiteral("Save Option"), this);
     Frame4 = new QFrame(Frame1);
+    Frame4->setFrameStyle(QFrame::Box | QFrame::Sunken); // etched, like a frame without caption
     Text1 = new QLineEdit(Frame4);
     PushButton9 = new PushButton(QStringLiteral("..."), Frame4);
     Option1 = new QRadioButton(QStringLiteral("Save results to this folder:"), Frame1);
     Option2 = new QRadioButton(QStringLiteral("Save results in folder of original file"), Frame1);
-    connectFileListHandlers();
-    connectConversionHandlers();
+    Option1->setChecked(true);
+
+    const std::pair<QWidget *, const char *> names[] = {
+        {ListView1, "ListView1"},     {ProgressBar1, "ProgressBar1"}, {PushButton1, "PushButton1"},
+        {PushButton4, "PushButton4"}, {PushButton2, "PushButton2"},   {PushButton6, "PushButton6"},
+        {PushButton7, "PushButton7"}, {Frame1, "Frame1"},             {Frame4, "Frame4"},
+        {Text1, "Text1"},             {PushButton9, "PushButton9"},   {Option1, "Option1"},
+        {Option2, "Option2"},
+    };
+    for (const auto &[control, name] : names)
+        control->setObjectName(QString::fromLatin1(name));
+
+    for (PushButton *button : {PushButton1, PushButton4, PushButton2, PushButton6, PushButton7, PushButton9})
+        button->setFont(pushButtonFont());
+    paintWhite(this, true);
+    paintWhite(Frame1, true);
+    for (QWidget *white : std::initializer_list<QWidget *>{Frame4, Option1, Option2})
+        paintWhite(white, false);
+    Frame1->setMouseTracking(true);
+    Frame4->setMouseTracking(true);
+    Frame1->installEventFilter(this);
+    Frame4->installEventFilter(this);
 }
 
-Form1::~Form1() = default;
+void Form1::placeControls()
+{
+    ListView1->setGeometry(TwipsRect(120, 120, 7800, 2535));
+    ProgressBar1->setGeometry(TwipsRect(120, 6180, 7800, 405));
+    PushButton1->setGeometry(TwipsRect(120, 2750, 3840, 405));
+    PushButton4->setGeometry(TwipsRect(4080, 2750, 3840, 405));
+    PushButton2->setGeometry(TwipsRect(120, 5660, 7800, 405));
+    PushButton6->setGeometry(TwipsRect(120, 3260, 3840, 405));
+    PushButton7->setGeometry(TwipsRect(4080, 3260, 3840, 405));
+    Frame1->setGeometry(TwipsRect(120, 3720, 7800, 1815));
+    Frame4->setGeometry(TwipsRect(480, 510, 6840, 810));
+    Text1->setGeometry(TwipsRect(240, 300, 5670, 345));
+    PushButton9->setGeometry(TwipsRect(6000, 300, 600, 345));
+    Option1->setGeometry(TwipsRect(240, 300, 3615, 255));
+    Option2->setGeometry(TwipsRect(240, 1410, 3615, 255));
+
+    // The inventory's tab order; the bar and the frames take no focus and drop out of the chain.
+    QWidget *const order[] = {ListView1, ProgressBar1, PushButton1, PushButton4, PushButton2, PushButton6,
+                              PushButton7, Frame1,      Frame4,      Text1,       PushButton9, Option1,
+                              Option2};
+    QWidget *previous = nullptr;
+    for (QWidget *control : order) {
+        if (control->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
+void Form1::connectWindowHandlers()
+{
+    for (PushButton *button : {PushButton1, PushButton4, PushButton2, PushButton6, PushButton7, PushButton9})
+        connect(button, &PushButton::mouseMoved, this, [this] { RunWithoutTrap([this] { PushButton_MouseMove(); }); });
+    // The option handlers run when an option becomes selected, by the user or by code; start-up's
+    // restore of the stored choice writes nothing back.
+    connect(Option1, &QRadioButton::toggled, this, [this](bool selected) {
+        if (selected && !restoringOptions_)
+            RunWithoutTrap([this] { Option1_Click(); });
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool selected) {
+        if (selected && !restoringOptions_)
+            RunWithoutTrap([this] { Option2_Click(); });
+    });
+    connect(Text1, &QLineEdit::textChanged, this, [this] { RunWithoutTrap([this] { Text1_Change(); }); });
+    connect(PushButton9, &PushButton::clicked, this, [this] { PushButton9_Click(); });
+}
 
 void Form1::setMousePointer(MousePointer pointer)
 {
     mousePointer_ = pointer;
+    switch (pointer) {
+    case MousePointer::Busy:
+        setCursor(Qt::WaitCursor);
+        break;
+    case MousePointer::Custom:
+        setCursor(MouseIcon);
+        break;
+    case MousePointer::Default:
+        setCursor(Qt::ArrowCursor);
+        break;
+    }
 }
 
-void Form1::Form_Load() {}
-void Form1::Form_MouseMove() {}
-void Form1::Frame1_MouseMove() {}
-void Form1::Frame4_MouseMove() {}
-void Form1::PushButton_MouseMove() {}
-void Form1::Option1_Click() {}
-void Form1::Option2_Click() {}
-void Form1::Text1_Change() {}
-void Form1::PushButton9_Click() {}
+void Form1::Form_Load()
+{
+    ErrorTrap trap(formLoadTag);
 
+    trap.run(100, [&] { ApplySkin(this); });
+
+    const QString cursorPath = BesideProgram(QStringLiteral("HAND-M.CUR"));
+    if (trap.test(102, [&] { return QFileInfo(cursorPath).lastModified().isValid(); }))
+        trap.run(104, [&] { MouseIcon = LoadCursorFile(cursorPath); });
+
+    trap.run(106, [&] { OpenHomePageAtRandom(HomePageDraw); });
+
+    if (trap.test(108, [] { return ReadSetting(QStringLiteral("Snapshot"), QString()).isEmpty(); }))
+        trap.run(108, [] { RecordSampleFiles(); });
+    if (trap.test(128, [] { return ReadSetting(QStringLiteral("Snapshot"), QString()).isEmpty(); }))
+        trap.run(128, [] { RecordSampleFiles(); });
+
+    trap.run(130, [&] { setWindowTitle(QString::fromLatin1(ProductName)); });
+    trap.run(130, [&] {
+        setWindowIcon(QIcon(QStringLiteral(":/icons/valdremo.png")));
+        SetApplicationTitle();
+    });
+
+    trap.run(132, [&] { FileList->setHeaderText(QStringLiteral("PCX File(s)")); });
+    trap.run(134, [&] { ListView1->setColumnWidth(0, TwipsToPixels(listColumnWidthTwips)); });
+
+    // Setting the text runs Text1_Change, which stores it: after the first start the setting exists.
+    trap.run(136, [&] { Text1->setText(ReadSetting(QStringLiteral("Text1"), GetDesktopFolder())); });
+
+    restoringOptions_ = true;
+    trap.run(138, [&] { setOptionSelected(Option1, SettingToBool(ReadSetting(QStringLiteral("Option1"), "1"))); });
+    trap.run(140, [&] { setOptionSelected(Option2, SettingToBool(ReadSetting(QStringLiteral("Option2"), "0"))); });
+    restoringOptions_ = false;
+
+    if (trap.test(142, [&] { return Option1->isChecked(); }))
+        trap.run(144, [&] { Frame4->setEnabled(true); });
+    else
+        trap.run(146, [&] { Frame4->setEnabled(false); });
+}
+
+// ---- Pointer handlers: a busy pointer is never replaced ----
+
+void Form1::Form_MouseMove()
+{
+    if (!isBusy())
+        setMousePointer(MousePointer::Default);
+}
+
+void Form1::Frame1_MouseMove()
+{
+    if (!isBusy())
+        setMousePointer(MousePointer::Default);
+}
+
+void Form1::Frame4_MouseMove()
+{
+    if (!isBusy())
+        setMousePointer(MousePointer::Default);
+}
+
+void Form1::PushButton_MouseMove()
+{
+    if (!isBusy())
+        setMousePointer(MousePointer::Custom);
+}
+
+// ---- Output location ----
+
+void Form1::Option1_Click()
+{
+    // The folder frame follows the selection even when the store cannot be written.
+    const auto keepFrameInStep = qScopeGuard([this] { Frame4->setEnabled(Option1->isChecked()); });
+    WriteSetting(QStringLiteral("Option1"), SettingTextOf(Option1->isChecked()));
+    WriteSetting(QStringLiteral("Option2"), SettingTextOf(Option2->isChecked()));
+}
+
+void Form1::Option2_Click()
+{
+    const auto keepFrameInStep = qScopeGuard([this] { Frame4->setEnabled(Option1->isChecked()); });
+    WriteSetting(QStringLiteral("Option1"), SettingTextOf(Option1->isChecked()));
+    WriteSetting(QStringLiteral("Option2"), SettingTextOf(Option2->isChecked()));
+}
+
+void Form1::Text1_Change()
+{
+    WriteSetting(QStringLiteral("Text1"), Text1->text());
+}
+
+void Form1::PushButton9_Click()
+{
+    ErrorTrap trap(pushButton9Tag);
+    QString chosen;
+
+    trap.run(100, [&] { LastFolderDot = ReadSetting(QStringLiteral("LastFolderDot"), QString()); });
+    trap.run(100, [&] { chosen = BrowseForFolder(this, QStringLiteral("Please select folder:"), LastFolderDot); });
+    if (trap.test(102, [&] { return chosen.isEmpty(); }))
+        return;
+
+    trap.run(104, [&] { LastFolderDot = chosen; });
+    trap.run(104, [&] { WriteSetting(QStringLiteral("LastFolderDot"), LastFolderDot); });
+    // A root such as "/" already ends with its separator and is taken as it is.
+    if (trap.test(104, [&] { return !endsWithSeparator(chosen); }))
+        trap.run(106, [&] { Text1->setText(chosen + QDir::separator()); });
+    else
+        trap.run(108, [&] { Text1->setText(chosen); });
+}
+
+// ---- Shut-down ----
+
+// Form_Unload: closing the window ends the program at once, whatever else is open or running.
 void Form1::closeEvent(QCloseEvent *event)
 {
     event->accept();
+    QCoreApplication::exit(0);
 }
 
 void Form1::mouseMoveEvent(QMouseEvent *event)
 {
+    RunWithoutTrap([this] { Form_MouseMove(); });
     QWidget::mouseMoveEvent(event);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == Frame1)
+            RunWithoutTrap([this] { Frame1_MouseMove(); });
+        else if (watched == Frame4)
+            RunWithoutTrap([this] { Frame4_MouseMove(); });
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/HomePage.h"
 #include "app/MousePointer.h"
 
 #include <QCursor>
@@ -7,6 +8,7 @@
 #include <QWidget>
 
 class QFrame;
+class QMimeData;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
@@ -60,6 +62,7 @@ public:
 
     // ---- Start-up (app/Form1.cpp) ----
     void Form_Load();
+    DrawOneToHundred HomePageDraw = DrawFromSystemRandom; // tests replace the draw
 
     // ---- Pointer and output-location handlers (app/Form1.cpp) ----
     void Form_MouseMove();
@@ -76,6 +79,14 @@ public:
     void PushButton4_Click();
     void PushButton6_Click();
     void PushButton7_Click();
+    void ListView1_KeyDown(int key, Qt::KeyboardModifiers shift);
+    void ListView1_DblClick();
+    void ListView1_ItemClick(int row);
+    void ListView1_MouseDown(Qt::MouseButton button);
+    void ListView1_MouseMove(Qt::MouseButtons buttons, const QPoint &pos);
+    void ListView1_MouseUp(Qt::MouseButton button);
+    Qt::DropAction ListView1_OLEDragOver(const QMimeData *data, Qt::DropAction proposed, Qt::DropActions possible);
+    void ListView1_OLEDragDrop(const QMimeData *data);
 
     // ---- Conversion handler (app/Form1Conversion.cpp) ----
     void PushButton2_Click();
@@ -83,11 +94,17 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override; // Form_Unload
     void mouseMoveEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override; // the frames' pointer moves
 
 private:
     // Each defined in the source file of its subsystem; called once by the constructor.
     void connectFileListHandlers();
     void connectConversionHandlers();
 
+    void createControls();
+    void placeControls();
+    void connectWindowHandlers();
+
     MousePointer mousePointer_ = MousePointer::Default;
+    bool restoringOptions_ = false; // start-up restores the options without storing them again
 };

@@ -4,6 +4,8 @@
 
 #include <QSettings>
 
+#include <cmath>
+
 namespace {
 const QString applicationName = QStringLiteral("Kavrintel");
 const QString sectionName = QStringLiteral("Valdremo");
@@ -45,7 +47,8 @@ bool SettingToBool(const QString &text)
         return false;
     bool isNumber = false;
     const double number = text.trimmed().toDouble(&isNumber);
-    if (!isNumber)
+    // toDouble also reads "inf" and "nan", which are no numbers a user would store.
+    if (!isNumber || !std::isfinite(number))
         throw Failure(QStringLiteral("Type mismatch"), Failure::TypeMismatch);
     return number != 0.0;
 }
