@@ -1,8 +1,253 @@
+// The file list's handlers: adding files by dialog, by folder scan, by drag and drop and from
+// the samples; removing and clearing rows; moving a row by dragging it.
 #include "app/Form1.h"
 
-// Placeholder until the file-list handlers land.
-void Form1::connectFileListHandlers() {}
-void Form1::PushButton1_Click() {}
-void Form1::PushButton4_Click() {}
-void Form1::PushButton6_Click() {}
-void Form1::PushButton7_Click() {}
+#include "app/ApplicationTitle.h"
+#include "app/ErrorTrap.h"
+#include "app/PushButton.h"
+#include "app/SettingsStore.h"
+#include "app/UntrappedFailure.h"
+#include "filelist/DragAndDrop.h"
+#include "filelist/FileListModel.h"
+#include "filelist/FileListView.h"
+#include "filelist/FolderFiles.h"
+#include "filelist/FolderScan.h"
+#include "filelist/RowDrag.h"
+#include "filelist/SampleFiles.h"
+#include "helpers/Dialogs.h"
+#include "helpers/FolderPicker.h"
+#include "helpers/PathHelpers.h"
+#include "platform/EventLoopYield.h"
+#include "platform/FileAttributes.h"
+#include "platform/ProgramFolder.h"
+
+#include <QPixmap>
+
+namespace {
+const QString addFilesTag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton1_Click");
+const QString addFolderTag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton4_Click");
+const QString clearListTag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton6_Click");
+const QString samplesTag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton7_Click");
+
+// The folder part of a path as a folder picker gives it: no trailing separator except a root's.
+QString folderOfFile(const QString &path)
+{
+    QString folder = GetFolderPath(path);
+    if (!folder.isEmpty() && !IsRootFolder(folder))
+        folder.chop(1);
+    return folder;
+}
+
+QCursor dragPointer()
+{
+    // The picture is optional: without it the list keeps the ordinary arrow.
+    const QPixmap picture(BesideProgram(QStringLiteral("drag.ico")));
+    return picture.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(picture);
+}
+} // namespace
+
+void Form1::connectFileListHandlers()
+{
+    connect(PushButton1, &PushButton::clicked, this, [this] { PushButton1_Click(); });
+    connect(PushButton4, &PushButton::clicked, this, [this] { PushButton4_Click(); });
+    connect(PushButton6, &PushButton::clicked, this, [this] { PushButton6_Click(); });
+    connect(PushButton7, &PushButton::clicked, this, [this] { PushButton7_Click(); });
+
+    connect(ListView1, &FileListView::keyDown, this, [this](int key, Qt::KeyboardModifiers shift) {
+        RunWithoutTrap([&] { ListView1_KeyDown(key, shift); });
+    });
+    connect(ListView1, &FileListView::listDoubleClicked, this, [this] { RunWithoutTrap([&] { ListView1_DblClick(); }); });
+    connect(ListView1, &FileListView::itemClicked, this,
+            [this](int row) { RunWithoutTrap([&] { ListView1_ItemClick(row); }); });
+    connect(ListView1, &FileListView::mouseDown, this,
+            [this](Qt::MouseButton button) { RunWithoutTrap([&] { ListView1_MouseDown(button); }); });
+    connect(ListView1, &FileListView::mouseMoved, this, [this](Qt::MouseButtons buttons, const QPoint &pos) {
+        RunWithoutTrap([&] { ListView1_MouseMove(buttons, pos); });
+    });
+    connect(ListView1, &FileListView::mouseUp, this,
+            [this](Qt::MouseButton button) { RunWithoutTrap([&] { ListView1_MouseUp(button); }); });
+    ListView1->dragOverHandler = [this](const QMimeData *data, Qt::DropAction proposed, Qt::DropActions possible) {
+        Qt::DropAction action = Qt::IgnoreAction;
+        RunWithoutTrap([&] { action = ListView1_OLEDragOver(data, proposed, possible); });
+        return action;
+    };
+    ListView1->dropHandler = [this](const QMimeData *data) { RunWithoutTrap([&] { ListView1_OLEDragDrop(data); }); };
+}
+
+// ---- Adding files with the open-file dialog ----
+
+void Form1::PushButton1_Click()
+{
+    ErrorTrap trap(addFilesTag);
+    QStringList picked;
+    trap.run(112, [&] {
+        picked = dialogs().openFiles(this, QStringLiteral("Add File(s) - Hold Ctrl to select multiple files"),
+                                     QStringLiteral("PCX Files (*.pcx)"));
+    });
+    if (trap.test(114, [&] { return picked.isEmpty(); }))
+        return;
+    if (picked.size() == 1) {
+        trap.run(122, [&] { FileList->append(picked.first()); });
+        return;
+    }
+    // Several files: each row is folder, separator and name, cleaned of the doubled separator a
+    // root folder would give.
+    const QChar separator = separatorOf(nativePathStyle());
+    QStringList rows;
+    for (const QString &file : std::as_const(picked)) {
+        QString path;
+        trap.run(136, [&] { path = folderOfFile(file) + separator + GetFileName(file); });
+        trap.run(138, [&] { path = CleanBackslashes(path); });
+        rows.append(path);
+    }
+    trap.run(140, [&] { FileList->append(rows); });
+}
+
+// ---- Adding every file of one extension in a folder and below ----
+
+void Form1::PushButton4_Click()
+{
+    ErrorTrap trap(addFolderTag);
+    QString answer;
+    trap.run(100, [&] {
+        const QString extension = ReadSetting(QStringLiteral("Extension"), QStringLiteral("pcx"));
+        answer = dialogs().input(this,
+                                 QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all txt "
+                                                "files, doc for all doc files, etc.)"),
+                                 ApplicationTitle(), extension);
+        if (!answer.isEmpty())
+            WriteSetting(QStringLiteral("Extension"), answer);
+    });
+    if (trap.test(102, [&] { return answer.isEmpty(); }))
+        return;
+
+    QString chosen;
+    trap.run(104, [&] {
+        LastFolder = ReadSetting(QStringLiteral("LastFolder"), QString());
+        chosen = BrowseForFolder(this, QStringLiteral("Please select folder:"), LastFolder);
+    });
+    if (trap.test(106, [&] { return chosen.isEmpty(); }))
+        return;
+    trap.run(333, [&] { LastFolder = chosen; });
+    trap.run(334, [&] { WriteSetting(QStringLiteral("LastFolder"), LastFolder); });
+
+    trap.run(112, [&] { setMousePointer(MousePointer::Busy); });
+    QStringList folders;
+    trap.run(114, [&] { folders = QStringList{chosen + separatorOf(nativePathStyle())}; });
+    EventLoopYield yield;
+    trap.run(116, [&] { GetSubDirectories2016(folders, true, yield); });
+    // The answer is used as typed: "*" gives "*.*", ".txt" gives "*..txt".
+    trap.run(118, [&] {
+        AddFilesOfFolders(folders, QStringLiteral("*.") + answer, yield,
+                          [this](const QStringList &rows) { FileList->append(rows); }, &trap);
+    });
+    trap.run(136, [&] { setMousePointer(MousePointer::Default); });
+}
+
+// ---- Removing rows ----
+
+namespace {
+// DragSourceRow names a position: it follows its text when a row before it goes, and is
+// forgotten when its own row goes.
+int dragSourceAfterRemoving(int dragSourceRow, int removedRow)
+{
+    if (dragSourceRow == removedRow)
+        return 0;
+    return dragSourceRow > removedRow ? dragSourceRow - 1 : dragSourceRow;
+}
+} // namespace
+
+void Form1::ListView1_KeyDown(int key, Qt::KeyboardModifiers)
+{
+    if (key != Qt::Key_Delete || isBusy() || FileList->count() == 0)
+        return;
+    const int row = ListView1->selectedRow();
+    if (row == 0)
+        return;
+    FileList->removeRow(row);
+    DragSourceRow = dragSourceAfterRemoving(DragSourceRow, row);
+}
+
+void Form1::ListView1_DblClick()
+{
+    ListView1_KeyDown(Qt::Key_Delete, Qt::NoModifier);
+}
+
+void Form1::PushButton6_Click()
+{
+    ErrorTrap trap(clearListTag);
+    trap.run(100, [&] {
+        if (isBusy())
+            return;
+        FileList->clear();
+        DragSourceRow = 0;
+    });
+}
+
+// ---- Moving a row by dragging it with the button held ----
+
+void Form1::ListView1_ItemClick(int)
+{
+    ListView1->viewport()->setCursor(dragPointer());
+    DragSourceRow = ListView1->selectedRow();
+}
+
+void Form1::ListView1_MouseDown(Qt::MouseButton)
+{
+    ListButtonDown = true;
+}
+
+void Form1::ListView1_MouseMove(Qt::MouseButtons, const QPoint &pos)
+{
+    if (!isBusy())
+        setMousePointer(MousePointer::Default);
+    if (!ListButtonDown)
+        return;
+    const int target = ListView1->rowAt(pos);
+    if (target == 0 || DragSourceRow == 0)
+        return;
+    if (!ExchangeRowTexts(*FileList, DragSourceRow, target))
+        return;
+    ListView1->selectRow(target);
+    // The pointer's place on the screen, not in the list, decides the scrolling.
+    const int screenY = ListView1->screenCursorPosition().y();
+    if (const int reveal = RowToRevealWhileDragging(screenY, target, FileList->count()))
+        ListView1->ensureRowVisible(reveal);
+}
+
+void Form1::ListView1_MouseUp(Qt::MouseButton)
+{
+    ListButtonDown = false;
+    ListView1->viewport()->setCursor(Qt::ArrowCursor);
+}
+
+// ---- Drag and drop of files and folders from outside ----
+
+Qt::DropAction Form1::ListView1_OLEDragOver(const QMimeData *data, Qt::DropAction proposed, Qt::DropActions possible)
+{
+    return DropActionFor(data, proposed, possible);
+}
+
+void Form1::ListView1_OLEDragDrop(const QMimeData *data)
+{
+    // The paths are read now; the files are added once the drop has returned to its source, so
+    // the source is not kept waiting while a big folder is listed.
+    const QStringList items = DroppedPaths(data);
+    QMetaObject::invokeMethod(
+        this,
+        [this, items] {
+            RunWithoutTrap([&] {
+                EventLoopYield yield;
+                AddDroppedItems(items, yield, [this](const QStringList &rows) { FileList->append(rows); });
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+// ---- Sample files ----
+
+void Form1::PushButton7_Click()
+{
+    ErrorTrap trap(samplesTag);
+    trap.run(100, [&] { LoadSampleFiles(*FileList, this); });
+}

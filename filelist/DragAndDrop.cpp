@@ -1,0 +1,78 @@
+#include "filelist/DragAndDrop.h"
+
+#include "filelist/FolderScan.h"
+#include "filelist/VisitedFolders.h"
+#include "helpers/PathHelpers.h"
+#include "platform/EventLoopYield.h"
+#include "platform/FileAttributes.h"
+
+#include <QDir>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+
+bool CarriesLocalFiles(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); });
+}
+
+Qt::DropAction DropActionFor(const QMimeData *data, Qt::DropAction proposed, Qt::DropActions possible)
+{
+    if (!CarriesLocalFiles(data))
+        return Qt::IgnoreAction;
+    return possible.testFlag(Qt::CopyAction) ? Qt::CopyAction : proposed;
+}
+
+QStringList DroppedPaths(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data)
+        return paths;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            paths.append(QDir::toNativeSeparators(url.toLocalFile()));
+    return paths;
+}
+
+namespace {
+bool stillThere(const QString &path)
+{
+    try {
+        FileAttributesOf(path);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+} // namespace
+
+void AddDroppedItems(const QStringList &items, EventLoopYield &yield, const AddRows &addRows)
+{
+    const QChar separator = separatorOf(nativePathStyle());
+    VisitedFolders visited; // shared by the whole drop: each folder's files are listed once
+    QStringList files;      // dropped files wait here so that a run of them is one insertion
+    const auto handOverFiles = [&] {
+        if (!files.isEmpty())
+            addRows(files);
+        files.clear();
+    };
+    for (const QString &item : items) {
+        if (!stillThere(item))
+            continue;
+        if (!IsFolder(item)) {
+            files.append(item);
+            continue;
+        }
+        if (!visited.insert(item))
+            continue; // already listed as part of an earlier folder of this drop
+        handOverFiles();
+        QStringList folders{item + separator};
+        GetSubDirectories2016(folders, true, yield, &visited);
+        AddFilesOfFolders(folders, QStringLiteral("*.*"), yield, addRows);
+    }
+    handOverFiles();
+}

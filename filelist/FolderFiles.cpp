@@ -1,0 +1,84 @@
+#include "filelist/FolderFiles.h"
+
+#include "app/ErrorTrap.h"
+#include "helpers/FileProbes.h"
+#include "helpers/PathHelpers.h"
+#include "platform/EventLoopYield.h"
+#include "platform/FileAttributes.h"
+
+namespace {
+constexpr int hiddenArchive = FileAttribute::Hidden | FileAttribute::Archive; // 34
+
+// Runs a step under the trap when there is one; otherwise a failing step ends the current item.
+class Steps
+{
+public:
+    explicit Steps(ErrorTrap *trap) : trap_(trap) {}
+
+    bool run(int label, const std::function<void()> &step) const
+    {
+        if (trap_)
+            return trap_->run(label, step);
+        try {
+            step();
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
+    bool test(int label, const std::function<bool()> &condition) const
+    {
+        if (trap_)
+            return trap_->test(label, condition);
+        try {
+            return condition();
+        } catch (...) {
+            return false;
+        }
+    }
+
+private:
+    ErrorTrap *trap_;
+};
+} // namespace
+
+void AddFilesOfFolders(const QStringList &folders, const QString &pattern, EventLoopYield &yield,
+                       const AddRows &addRows, ErrorTrap *trap)
+{
+    const Steps steps(trap);
+    const QChar separator = separatorOf(nativePathStyle());
+    QStringList pending;
+    const auto handOver = [&] {
+        if (!yield.due())
+            return;
+        if (!pending.isEmpty()) {
+            addRows(pending);
+            pending.clear();
+        }
+        yield.now();
+    };
+
+    for (const QString &entry : folders) {
+        handOver();
+        QString folder;
+        steps.run(120, [&] { folder = entry.left(entry.size() - 1); });
+        QStringList names;
+        if (!steps.run(122, [&] { names = GetFilesInFolder(folder, pattern); }) && !trap)
+            continue;
+        int sinceCheck = 0;
+        for (const QString &name : std::as_const(names)) {
+            if (++sinceCheck == 512) { // a folder of many thousand files still lets the window breathe
+                sinceCheck = 0;
+                handOver();
+            }
+            if (name.startsWith(QLatin1Char('~')))
+                continue;
+            const QString path = folder + separator + name;
+            if (steps.test(132, [&] { return IsFileAccessible(path) && FileAttributesOf(path) != hiddenArchive; }))
+                pending.append(CleanBackslashes(path));
+        }
+    }
+    if (!pending.isEmpty())
+        addRows(pending);
+}

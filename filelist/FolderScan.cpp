@@ -1,0 +1,94 @@
+#include "filelist/FolderScan.h"
+
+#include "app/ErrorTrap.h"
+#include "filelist/VisitedFolders.h"
+#include "helpers/Failure.h"
+#include "helpers/FileProbes.h"
+#include "helpers/PathHelpers.h"
+#include "platform/EventLoopYield.h"
+#include "platform/FileAttributes.h"
+#include "platform/FolderListing.h"
+
+namespace {
+const QString scanTag = QStringLiteral("Tolvanic2021/08/31.AddFolder.GetSubDirectories2016");
+constexpr int pathLimit = 260;
+
+// Hidden system folders (junction points among them) are not entered; only these exact values stop a folder.
+bool attributesStopFolder(const QString &folder)
+{
+    if (IsRootFolder(folder))
+        return false;
+    const int attributes = FileAttributesOf(folder);
+    return attributes == 1046 || attributes == 22;
+}
+
+// Lists the direct sub-folders of every entry of level, in order. An entry that cannot be listed
+// because permission is denied or it is gone is taken out of level.
+QStringList expandLevel(QStringList &level, EventLoopYield &yield, VisitedFolders &visited)
+{
+    const QChar separator = separatorOf(nativePathStyle());
+    const QStringList entries = level;
+    QStringList next;
+    for (const QString &current : entries) {
+        if (!IsFolder(current) || current.size() >= pathLimit)
+            continue;
+        try {
+            yield();
+            if (attributesStopFolder(current))
+                continue;
+            const QList<FolderEntry> children = ListFolder(current);
+            for (const FolderEntry &child : children) {
+                yield();
+                if (!child.isFolder || child.name.size() >= pathLimit || HasInvalidCharacters(child.name)
+                    || child.name.contains(QLatin1Char('?')))
+                    continue;
+                if (!visited.insert(child.device, child.inode))
+                    continue; // reached before: a link loop, or a second way to the same folder
+                next.append(current + child.name + separator);
+            }
+        } catch (const Failure &failure) {
+            if (failure.code() == Failure::PermissionDenied || failure.code() == Failure::PathNotFound)
+                level.removeOne(current);
+        }
+    }
+    return next;
+}
+} // namespace
+
+void GetSubDirectories2016(QStringList &folders, bool recursive, EventLoopYield &yield, VisitedFolders *visited)
+{
+    ErrorTrap trap(scanTag);
+    VisitedFolders ownVisits;
+    VisitedFolders &visits = visited ? *visited : ownVisits;
+    for (const QString &folder : std::as_const(folders))
+        visits.insert(folder);
+
+    // Each level is expanded (and loses the folders it could not list) before the next one is
+    // made from it; the levels below the given one are then appended in order.
+    QStringList below;
+    QStringList level = expandLevel(folders, yield, visits);
+    while (!level.isEmpty()) {
+        if (!recursive) {
+            below += level;
+            break;
+        }
+        QStringList deeper;
+        trap.run(150, [&] { deeper = expandLevel(level, yield, visits); });
+        below += level;
+        level = deeper;
+    }
+
+    for (const QString &entry : std::as_const(below)) {
+        if (!IsFolder(entry))
+            continue;
+        yield();
+        if (trap.test(158, [&] { return !attributesStopFolder(entry); }))
+            trap.run(160, [&] { folders.append(entry); });
+    }
+}
+
+void GetSubDirectories2016(QStringList &folders, bool recursive)
+{
+    EventLoopYield yield;
+    GetSubDirectories2016(folders, recursive, yield);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+class FileListModel;
+
+// Moving a row by dragging with the button held: the dragged text trades places with the row
+// under the pointer, one row at a time.
+
+// Exchanges the texts of dragSourceRow and target (both 1-based) and makes target the new drag
+// source. Nothing happens, and false is returned, when either row is missing or the two texts are
+// equal (two rows with the same path never trade places).
+bool ExchangeRowTexts(FileListModel &list, int &dragSourceRow, int target);
+
+// The screen y-coordinates between which a drag never scrolls the list.
+inline constexpr int dragScrollUpMaxY = 304;   // y ≤ 304: reveal the row before
+inline constexpr int dragScrollDownMinY = 365; // y ≥ 365: reveal the row after
+
+// The row (1-based) to bring into view after an exchange at row p, for a pointer at screen y;
+// 0 when nothing scrolls.
+int RowToRevealWhileDragging(int screenY, int p, int rowCount);

@@ -1,0 +1,15 @@
+#include "filelist/VisitedFolders.h"
+
+#include "platform/FolderListing.h"
+
+bool VisitedFolders::insert(const QString &path)
+{
+    quint64 device = 0, inode = 0;
+    return FolderIdentityOf(path, device, inode) && insert(device, inode);
+}
+
+bool VisitedFolders::contains(const QString &path) const
+{
+    quint64 device = 0, inode = 0;
+    return FolderIdentityOf(path, device, inode) && ids_.contains({device, inode});
+}

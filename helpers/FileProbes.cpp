@@ -1,0 +1,52 @@
+#include "helpers/FileProbes.h"
+
+#include "helpers/Failure.h"
+#include "helpers/PathHelpers.h"
+#include "platform/FileOpenTest.h"
+#include "platform/FolderListing.h"
+#include "platform/WildcardMatch.h"
+
+QStringList GetFilesInFolder(const QString &folder, const QString &pattern)
+{
+    const QChar separator = separatorOf(nativePathStyle());
+    const QString prefix = folder.endsWith(separator) ? folder : folder + separator;
+    QList<FolderEntry> entries;
+    try {
+        entries = ListFolder(prefix);
+    } catch (const Failure &failure) {
+        if (failure.code() == Failure::PathNotFound)
+            return {};
+        throw;
+    }
+    const WildcardPattern wildcard(pattern);
+    QStringList names;
+    for (const FolderEntry &entry : entries) {
+        if (entry.isFolder || !wildcard.matches(entry.name))
+            continue;
+        if (IsFileAccessible(prefix + entry.name))
+            names.append(entry.name);
+    }
+    return names;
+}
+
+bool IsFileAccessible(const QString &path)
+{
+    return CanOpenFile(path);
+}
+
+bool HasInvalidCharacters(const QString &name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, name[i + 1]);
+            ++i;
+        } else if (c.isSurrogate()) {
+            return true;
+        }
+        if (code < 32 || (code >= 127 && code <= 159) || code == 63 || code == 0xFFFD)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,22 @@
+#include "platform/FileSystemErrors.h"
+
+#include "helpers/Failure.h"
+
+#include <cerrno>
+#include <cstring>
+
+void throwFileSystemFailure(int error, const QString &path)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        throw Failure(QStringLiteral("Permission denied: %1").arg(path), Failure::PermissionDenied);
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        throw Failure(QStringLiteral("Path not found: %1").arg(path), Failure::PathNotFound);
+    default:
+        throw Failure(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    }
+}

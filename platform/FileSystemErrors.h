@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Turns an errno value from a file-system call on path into the program's Failure: "Permission
+// denied" (code 70) and "Path not found" (code 76) where they apply, the system's own text otherwise.
+[[noreturn]] void throwFileSystemFailure(int error, const QString &path);

@@ -1,0 +1,75 @@
+#include "filelist/TempTree.h"
+#include "helpers/Failure.h"
+#include "platform/FileAttributes.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+TEST(FileAttributes, SynthesizedFromTheFileSystem)
+{
+    TempTree tree;
+    const QString file = tree.file("a.pcx");
+    const QString hidden = tree.file(".hidden.pcx");
+    const QString folder = tree.folder("sub");
+    const QString hiddenFolder = tree.folder(".cache");
+    tree.link(file, "link.pcx");
+    tree.link(folder, "linkdir");
+    tree.link(tree.at("gone"), "dangling");
+
+    EXPECT_EQ(FileAttributesOf(file), 32);
+    EXPECT_EQ(FileAttributesOf(hidden), 34);
+    EXPECT_EQ(FileAttributesOf(folder), 16);
+    EXPECT_EQ(FileAttributesOf(folder + "/"), 16);
+    EXPECT_EQ(FileAttributesOf(hiddenFolder), 18);
+    EXPECT_EQ(FileAttributesOf(tree.at("link.pcx")), 1024 + 32);
+    EXPECT_EQ(FileAttributesOf(tree.at("linkdir")), 1024 + 16);
+    EXPECT_EQ(FileAttributesOf(tree.at("linkdir/")), 1024 + 16); // a trailing separator reads the link itself
+    EXPECT_EQ(FileAttributesOf(tree.at("dangling")), 1024 + 32);
+    EXPECT_EQ(FileAttributesOf("/") & 16, 16);
+    EXPECT_EQ(FileAttributesOf("/") & 4, 0); // system is never set
+
+    QFile::setPermissions(hidden, QFileDevice::ReadOwner);
+    if (TempTree::permissionsAreEnforced())
+        EXPECT_EQ(FileAttributesOf(hidden), 35);
+}
+
+TEST(FileAttributes, FailuresCarryTheirCodes)
+{
+    TempTree tree;
+    const QList<QString> missing = {tree.at("missing"), tree.at("missing/deeper"), tree.file("f") + "/x", ""};
+    for (const QString &path : missing) {
+        try {
+            FileAttributesOf(path);
+            ADD_FAILURE() << "no failure for " << path.toStdString();
+        } catch (const Failure &failure) {
+            EXPECT_EQ(failure.code(), Failure::PathNotFound) << path.toStdString();
+        }
+    }
+    tree.file("locked/inner.pcx");
+    chmod(QFile::encodeName(tree.at("locked")).constData(), 0);
+    if (TempTree::permissionsAreEnforced()) {
+        try {
+            FileAttributesOf(tree.at("locked/inner.pcx"));
+            ADD_FAILURE() << "no failure behind a locked folder";
+        } catch (const Failure &failure) {
+            EXPECT_EQ(failure.code(), Failure::PermissionDenied);
+        }
+    }
+    chmod(QFile::encodeName(tree.at("locked")).constData(), 0755);
+}
+
+TEST(FileAttributes, RootFolders)
+{
+    EXPECT_TRUE(IsRootFolder("/"));
+    EXPECT_TRUE(IsRootFolder("//"));
+    EXPECT_FALSE(IsRootFolder("/home"));
+    EXPECT_FALSE(IsRootFolder(""));
+    EXPECT_FALSE(IsRootFolder("a/"));
+}
+
+} // namespace

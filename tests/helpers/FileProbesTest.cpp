@@ -1,0 +1,139 @@
+#include "filelist/TempTree.h"
+#include "helpers/Failure.h"
+#include "helpers/FileProbes.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using ::testing::Test;
+
+namespace {
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+TEST(GetFilesInFolder, ListsFilesOfEveryKindButNeverFolders)
+{
+    TempTree tree;
+    tree.file("b.pcx");
+    tree.file("A.PCX");
+    tree.file(".hidden.pcx");
+    tree.file("notes.txt");
+    tree.file("README");
+    tree.folder("sub.pcx"); // a folder that matches the pattern is no file
+    tree.file("sub.pcx/inner.pcx");
+
+    EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.*")),
+              QStringList({".hidden.pcx", "A.PCX", "README", "b.pcx", "notes.txt"}));
+    // Letter case does not matter, as on the system the patterns come from.
+    EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.pcx")), QStringList({".hidden.pcx", "A.PCX", "b.pcx"}));
+    EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.PCX")), QStringList({".hidden.pcx", "A.PCX", "b.pcx"}));
+    EXPECT_EQ(GetFilesInFolder(tree.root(), "*.doc"), QStringList());
+}
+
+TEST(GetFilesInFolder, TrailingSeparatorMakesNoDifference)
+{
+    TempTree tree;
+    tree.file("a.pcx");
+    tree.file("b.pcx");
+    EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.*")), sorted(GetFilesInFolder(tree.root() + "/", "*.*")));
+    EXPECT_EQ(GetFilesInFolder(tree.root() + "/", "*.*").size(), 2);
+}
+
+TEST(GetFilesInFolder, ReturnsEveryNameOfBigFolders)
+{
+    for (int count : {101, 151}) {
+        TempTree tree;
+        QStringList expected;
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("img%1.pcx").arg(i, 3, 10, QLatin1Char('0'));
+            tree.file(name);
+            expected.append(name);
+        }
+        EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.pcx")), expected) << count;
+    }
+}
+
+TEST(GetFilesInFolder, FindsUnicodeNames)
+{
+    TempTree tree;
+    const QStringList names = {"Ästhetik.pcx", "日本語.pcx", "emoji 😀.pcx", "ελληνικά.PCX"};
+    for (const QString &name : names)
+        tree.file(name);
+    EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.pcx")), sorted(names));
+}
+
+TEST(GetFilesInFolder, MissingFolderGivesNothingUnreadableFolderFails)
+{
+    TempTree tree;
+    EXPECT_EQ(GetFilesInFolder(tree.at("missing"), "*.*"), QStringList());
+    EXPECT_EQ(GetFilesInFolder(tree.file("plain.pcx"), "*.*"), QStringList());
+
+    tree.file("locked/a.pcx");
+    ASSERT_EQ(chmod(QFile::encodeName(tree.at("locked")).constData(), 0), 0);
+    if (TempTree::permissionsAreEnforced()) {
+        try {
+            GetFilesInFolder(tree.at("locked"), "*.*");
+            ADD_FAILURE() << "listing a folder without permission succeeded";
+        } catch (const Failure &failure) {
+            EXPECT_EQ(failure.code(), Failure::PermissionDenied);
+        }
+    }
+    chmod(QFile::encodeName(tree.at("locked")).constData(), 0755);
+}
+
+TEST(IsFileAccessible, OnlyExistingFilesThatCanBeOpened)
+{
+    TempTree tree;
+    const QString file = tree.file("a.pcx");
+    tree.folder("folder");
+    tree.link(file, "link.pcx");
+    tree.link(tree.at("gone"), "dangling.pcx");
+    ASSERT_EQ(mkfifo(QFile::encodeName(tree.at("pipe.pcx")).constData(), 0644), 0);
+
+    EXPECT_TRUE(IsFileAccessible(file));
+    EXPECT_TRUE(IsFileAccessible(tree.at("link.pcx")));
+    EXPECT_TRUE(IsFileAccessible(tree.file("日本語 ü.pcx")));
+    EXPECT_TRUE(IsFileAccessible(tree.file("star*name?.pcx"))); // legal names here
+    EXPECT_FALSE(IsFileAccessible(tree.at("folder")));
+    EXPECT_FALSE(IsFileAccessible(tree.at("missing.pcx")));
+    EXPECT_FALSE(IsFileAccessible(tree.at("dangling.pcx")));
+    EXPECT_FALSE(IsFileAccessible(tree.at("pipe.pcx"))); // and it does not wait for a writer
+    EXPECT_FALSE(IsFileAccessible(""));
+
+    const QString secret = tree.file("secret.pcx");
+    QFile::setPermissions(secret, QFileDevice::Permissions());
+    if (TempTree::permissionsAreEnforced())
+        EXPECT_FALSE(IsFileAccessible(secret));
+}
+
+TEST(HasInvalidCharacters, JudgesUnicodeCodePoints)
+{
+    const QList<std::pair<QString, bool>> cases = {
+        {"", false},
+        {"Photos 2021", false},
+        {"a.b-c_d (1)", false},
+        {QString::fromUtf8("Ästhetik"), false},            // 196: above 159
+        {QString::fromUtf8("\u00A0nbsp"), false},            // 160 is the first allowed after the gap
+        {QString::fromUtf8("日本語"), false},              // any Unicode letter is fine here
+        {QString::fromUtf8("emoji 😀"), false},            // a surrogate pair is one code point
+        {"tab\there", true},
+        {QString(QChar(31)), true},
+        {"what?", true},
+        {QString(QChar(127)), true},
+        {QString("x") + QChar(0x80) + "y", true},
+        {QString(QChar(159)), true},
+        {QString("bad") + QChar(0xFFFD), true},             // bytes the file-name encoding could not decode
+        {QString("lone") + QChar(0xD800), true},
+    };
+    for (const auto &[name, invalid] : cases)
+        EXPECT_EQ(HasInvalidCharacters(name), invalid) << name.toStdString();
+}
+
+} // namespace
