@@ -1,5 +1,82 @@
-#include "app/Form1.h"
+#include "app/Form1Conversion.h"
 
-// Placeholder until the conversion run lands.
-void Form1::connectConversionHandlers() {}
-void Form1::PushButton2_Click() {}
+#include "app/Form1.h"
+#include "app/ProgressBar.h"
+#include "app/PushButton.h"
+#include "conversion/ConversionRun.h"
+#include "conversion/ConversionWindow.h"
+#include "conversion/ProgressDisplay.h"
+#include "filelist/FileListModel.h"
+#include "helpers/Dialogs.h"
+#include "helpers/Failure.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+const QString RunObjectName = QStringLiteral("ConversionRun");
+
+class BarDisplay final : public ProgressDisplay
+{
+public:
+    explicit BarDisplay(ProgressBar *bar) : bar_(bar) {}
+    int value() const override { return bar_->value(); }
+    void setValue(int value) override { bar_->setValue(value); }
+    QString text() const override { return bar_->text(); }
+    void setText(const QString &text) override { bar_->setText(text); }
+
+private:
+    ProgressBar *bar_;
+};
+
+// Form1 as the conversion run sees it. The run is a child of the window and, when destroyed with
+// it, only stops its converter without calling back here.
+class Form1ConversionWindow final : public ConversionWindow
+{
+public:
+    explicit Form1ConversionWindow(Form1 *window) : window_(window), bar_(window->ProgressBar1) {}
+
+    bool isConverting() const override { return window_->IsConverting; }
+    void setConverting(bool converting) override { window_->IsConverting = converting; }
+    int rowCount() const override { return window_->FileList->count(); }
+    QString rowText(int row) const override
+    {
+        if (row < 1 || row > window_->FileList->count())
+            throw Failure(QStringLiteral("Invalid row: %1").arg(row));
+        return window_->FileList->text(row);
+    }
+    bool option1() const override { return window_->Option1->isChecked(); }
+    bool option2() const override { return window_->Option2->isChecked(); }
+    QString text1() const override { return window_->Text1->text(); }
+    void setMousePointer(MousePointer pointer) override { window_->setMousePointer(pointer); }
+    ProgressDisplay &progressBar() override { return bar_; }
+    void showMessage(const QString &text) override
+    {
+        dialogs().message(window_, text, QStringLiteral("Valdremo"), Dialogs::Buttons::Ok, Dialogs::Icon::None);
+    }
+
+private:
+    Form1 *window_;
+    BarDisplay bar_;
+};
+
+} // namespace
+
+ConversionRun *ConversionRunOf(const Form1 &window)
+{
+    return window.findChild<ConversionRun *>(RunObjectName, Qt::FindDirectChildrenOnly);
+}
+
+void Form1::connectConversionHandlers()
+{
+    auto *run = new ConversionRun(std::make_unique<Form1ConversionWindow>(this), nullptr, this);
+    run->setObjectName(RunObjectName);
+    connect(PushButton2, &QAbstractButton::clicked, this, &Form1::PushButton2_Click);
+}
+
+void Form1::PushButton2_Click()
+{
+    // The run goes on from the event loop; this handler returns once it has started.
+    ConversionRunOf(*this)->start();
+}

@@ -1,0 +1,190 @@
+#include "conversion/ConversionRun.h"
+
+#include "conversion/ConversionWindow.h"
+#include "conversion/ConverterCommand.h"
+#include "conversion/ConverterPayload.h"
+#include "conversion/ProgressDisplay.h"
+#include "conversion/ShellAndWait.h"
+#include "conversion/TickSource.h"
+#include "helpers/Failure.h"
+#include "helpers/PathHelpers.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <cmath>
+
+namespace {
+const QString IdleBarText = QStringLiteral("Progress Bar");
+}
+
+ConversionRun::ConversionRun(std::unique_ptr<ConversionWindow> window, std::unique_ptr<TickSource> ticks,
+                             QObject *parent)
+    : QObject(parent), trap_(QString::fromLatin1(ProcedureTag)), window_(std::move(window)),
+      shell_(new ShellAndWait(std::move(ticks), this))
+{
+    connect(shell_, &ShellAndWait::finished, this, &ConversionRun::onFileConverted);
+    // Closing the window ends the program at once; a converter then running must not outlive it.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ConversionRun::abort);
+}
+
+ConversionRun::~ConversionRun()
+{
+    stopWork();
+}
+
+void ConversionRun::yieldThen(void (ConversionRun::*step)())
+{
+    // Back to the event loop first: pending events and other handlers run before the next step.
+    QMetaObject::invokeMethod(
+        this,
+        [this, step] {
+            if (running_)
+                (this->*step)();
+        },
+        Qt::QueuedConnection);
+}
+
+void ConversionRun::start()
+{
+    if (trap_.test(100, [&] { return window_->isConverting(); }))
+        return;
+    trap_.run(102, [&] { window_->setConverting(true); });
+    running_ = true;
+    if (trap_.test(104, [&] { return window_->rowCount() == 0; })) {
+        trap_.run(156, [&] { window_->showMessage(QStringLiteral("No files added.")); });
+        endRun();
+        return;
+    }
+    // The folder is tested whichever option is selected; beside the inputs its outcome does not matter.
+    const bool usable = trap_.test(106, [&] {
+        const bool folderExists = IsFolder(window_->text1());
+        return folderExists || window_->option2();
+    });
+    if (!usable) {
+        trap_.run(154, [&] { window_->showMessage(QStringLiteral("Folder does not exist. Please select another folder.")); });
+        endRun();
+        return;
+    }
+    yieldThen(&ConversionRun::prepare); // 108
+}
+
+void ConversionRun::prepare()
+{
+    trap_.run(110, [&] { window_->setMousePointer(MousePointer::Busy); });
+    summary_ = RunSummary();
+    payload_.clear();
+    input_.clear();
+    output_.clear();
+    converterPath_ = ConverterPayload::installPath();
+    trap_.run(112, [&] { payload_ = ConverterPayload::read(); });
+    // Without the block (already reported) nothing is written; each launch then fails and the
+    // closing message names the files.
+    trap_.run(114, [&] {
+        if (!payload_.isEmpty())
+            converterPath_ = ConverterPayload::install(payload_);
+    });
+    fileTotal_ = 0;
+    trap_.run(118, [&] { fileTotal_ = window_->rowCount(); });
+    fileIndex_ = 1;
+    beginFile();
+}
+
+void ConversionRun::beginFile()
+{
+    if (fileIndex_ > fileTotal_) {
+        finishRun();
+        return;
+    }
+    trap_.run(120, [&] { input_ = window_->rowText(fileIndex_); });
+    trap_.run(122, [&] {
+        // The share of files begun, against the row count of this moment.
+        const int rows = window_->rowCount();
+        if (rows == 0)
+            throw Failure(QStringLiteral("Division by zero"), 11);
+        window_->progressBar().setValue(int(std::nearbyint(double(fileIndex_) / rows * 100.0)));
+    });
+    trap_.run(124, [&] { window_->progressBar().setText(QStringLiteral("Processing: ") + GetFileName(input_)); });
+    yieldThen(&ConversionRun::launchFile); // 126
+}
+
+void ConversionRun::launchFile()
+{
+    trap_.run(128, [&] { window_->setMousePointer(MousePointer::Busy); });
+    // The options and the folder are read anew for every file; with neither selected the previous
+    // file's output path stays.
+    if (trap_.test(130, [&] { return window_->option1(); }))
+        trap_.run(132, [&] { output_ = OutputPathInFolder(input_, window_->text1()); });
+    else if (trap_.test(134, [&] { return window_->option2(); }))
+        trap_.run(136, [&] { output_ = OutputPathBesideInput(input_); });
+    QStringList arguments;
+    trap_.run(138, [&] { arguments = ConverterArguments(output_, input_); });
+    const bool launched = trap_.run(140, [&] {
+        ProgressDisplay &bar = window_->progressBar();
+        const QString savedText = bar.text();
+        const int startValue = bar.value();
+        const int rows = window_->rowCount();
+        shell_->start(converterPath_, arguments, &bar, savedText, startValue, rows);
+    });
+    if (!launched) {
+        ProcessOutcome notRun;
+        notRun.ending = ProcessOutcome::Ending::NotStarted;
+        notRun.systemMessage = QStringLiteral("an error was reported");
+        summary_.record(input_, output_, notRun);
+        yieldThen(&ConversionRun::nextFile);
+    }
+}
+
+void ConversionRun::onFileConverted(const ProcessOutcome &outcome)
+{
+    if (!running_)
+        return;
+    summary_.record(input_, output_, outcome);
+    nextFile();
+}
+
+void ConversionRun::nextFile()
+{
+    ++fileIndex_;
+    beginFile();
+}
+
+void ConversionRun::finishRun()
+{
+    trap_.run(144, [&] { ConverterPayload::remove(converterPath_); });
+    trap_.run(146, [&] { window_->setMousePointer(MousePointer::Default); });
+    trap_.run(148, [&] { window_->progressBar().setValue(0); });
+    trap_.run(150, [&] { window_->progressBar().setText(IdleBarText); });
+    trap_.run(152, [&] { window_->showMessage(summary_.message()); });
+    endRun();
+}
+
+void ConversionRun::endRun()
+{
+    trap_.run(158, [&] { window_->setConverting(false); });
+    running_ = false;
+    emit finished();
+}
+
+void ConversionRun::stopWork()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    shell_->stop();
+    if (!converterPath_.isEmpty())
+        ConverterPayload::remove(converterPath_);
+}
+
+void ConversionRun::abort()
+{
+    if (!running_)
+        return;
+    stopWork();
+    // The window may live on (the program ends only when the event loop does): leave it idle.
+    window_->setConverting(false);
+    window_->setMousePointer(MousePointer::Default);
+    window_->progressBar().setValue(0);
+    window_->progressBar().setText(IdleBarText);
+}

@@ -1,0 +1,239 @@
+#include "conversion/ConversionRun.h"
+
+#include "ConversionTestSupport.h"
+#include "PcxFixture.h"
+#include "conversion/ConverterPayload.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The run against a window stand-in, with the real embedded converter and real processes.
+class ConversionRunTest : public ::testing::Test
+{
+protected:
+    ConversionRunTest()
+    {
+        run = std::make_unique<ConversionRun>(std::make_unique<FakeConversionWindow>(window),
+                                              std::unique_ptr<TickSource>(new ManualTicks));
+    }
+
+    // A small 24-bit PCX named `name` in the input folder; its pixels are remembered for the check.
+    QString addInput(const QString &name, int seed = 0)
+    {
+        const QString path = in.filePath(name);
+        const QImage pixels = PcxFixture::gradient(9 + seed, 5 + seed, seed);
+        EXPECT_TRUE(PcxFixture::writeFile(path, PcxFixture::encode24(pixels)));
+        expected[path] = pixels;
+        window.rows.append(path);
+        return path;
+    }
+
+    bool runToEnd()
+    {
+        QSignalSpy finished(run.get(), &ConversionRun::finished);
+        run->start();
+        return !finished.isEmpty() || finished.wait(30000);
+    }
+
+    QString pngBeside(const QString &input) const
+    {
+        const QFileInfo info(input);
+        return info.dir().filePath(info.completeBaseName() + QStringLiteral(".png"));
+    }
+
+    TempEnvironment temp;
+    ScriptedDialogs dialogs;
+    QTemporaryDir in;
+    QTemporaryDir out;
+    QMap<QString, QImage> expected;
+    FakeConversionWindow::State window;
+    std::unique_ptr<ConversionRun> run;
+};
+
+TEST_F(ConversionRunTest, EmptyListSaysNoFilesAddedAndChangesNothing)
+{
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(window.messages, QStringList{QStringLiteral("No files added.")});
+    EXPECT_TRUE(window.pointers.isEmpty());
+    EXPECT_TRUE(window.bar.values.isEmpty());
+    EXPECT_TRUE(window.bar.texts.isEmpty());
+    EXPECT_TRUE(QDir(temp.path()).isEmpty()) << "no payload written";
+    EXPECT_FALSE(window.converting);
+}
+
+TEST_F(ConversionRunTest, MissingFolderIsRefusedOnlyWhenSavingIntoIt)
+{
+    const QString input = addInput(QStringLiteral("photo.pcx"));
+    window.option1 = true;
+    window.option2 = false;
+    window.text1 = out.filePath(QStringLiteral("missing"));
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(window.messages, QStringList{QStringLiteral("Folder does not exist. Please select another folder.")});
+    EXPECT_TRUE(window.pointers.isEmpty());
+    EXPECT_TRUE(window.bar.values.isEmpty());
+    EXPECT_TRUE(QDir(temp.path()).isEmpty());
+    EXPECT_FALSE(window.converting);
+
+    // Beside the inputs the folder text does not matter.
+    window.messages.clear();
+    window.option1 = false;
+    window.option2 = true;
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(window.messages, QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(PcxFixture::differenceFrom(pngBeside(input), expected[input]), QString());
+}
+
+TEST_F(ConversionRunTest, BarShowsTheShareOfFilesBegunAndTheFileNameThenIdles)
+{
+    addInput(QStringLiteral("photo.pcx"));
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(window.bar.values, (QList<int>{100, 0}));
+    EXPECT_EQ(window.bar.texts.first(), QStringLiteral("Processing: photo.pcx"));
+    EXPECT_EQ(window.bar.texts.last(), QStringLiteral("Progress Bar"));
+
+    window.bar.values.clear();
+    window.bar.texts.clear();
+    window.messages.clear();
+    for (int i = 1; i <= 3; ++i)
+        addInput(QStringLiteral("more%1.pcx").arg(i), i);
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(window.bar.values, (QList<int>{25, 50, 75, 100, 0}));
+    EXPECT_TRUE(window.bar.texts.contains(QStringLiteral("Processing: more3.pcx")));
+    EXPECT_EQ(window.bar.texts.last(), QStringLiteral("Progress Bar"));
+    EXPECT_EQ(window.pointers.first(), MousePointer::Busy);
+    EXPECT_EQ(window.pointers.last(), MousePointer::Default);
+    EXPECT_EQ(window.messages, QStringList{QStringLiteral("Done.")});
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(PcxFixture::differenceFrom(pngBeside(it.key()), it.value()), QString());
+}
+
+TEST_F(ConversionRunTest, SecondStartDuringARunIsIgnored)
+{
+    addInput(QStringLiteral("a.pcx"));
+    addInput(QStringLiteral("b.pcx"), 1);
+    QSignalSpy finished(run.get(), &ConversionRun::finished);
+    run->start();
+    EXPECT_TRUE(window.converting);
+    run->start();
+    ASSERT_TRUE(finished.wait(30000));
+    QTest::qWait(20);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(window.messages, QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(run->summary().fileCount(), 2);
+    EXPECT_FALSE(window.converting);
+}
+
+TEST_F(ConversionRunTest, PayloadIsGoneAfterTheRunAndAForeignFileIsNeverRun)
+{
+    // Something else already sits where the converter goes; running it would leave a marker.
+    const QString marker = temp.path() + QStringLiteral("/was-run");
+    const QString payload = ConverterPayload::installPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(payload).path()));
+    ASSERT_TRUE(PcxFixture::writeFile(payload, QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8()));
+    QFile::setPermissions(payload, QFile::ReadOwner | QFile::ExeOwner);
+
+    const QString input = addInput(QStringLiteral("photo.pcx"));
+    ASSERT_TRUE(runToEnd());
+    EXPECT_FALSE(QFileInfo::exists(marker));
+    EXPECT_FALSE(QFileInfo::exists(payload));
+    EXPECT_EQ(PcxFixture::differenceFrom(pngBeside(input), expected[input]), QString());
+
+    // The next run writes it afresh and removes it again.
+    ASSERT_TRUE(runToEnd());
+    EXPECT_FALSE(QFileInfo::exists(payload));
+    EXPECT_EQ(window.messages.last(), QStringLiteral("Done."));
+}
+
+TEST_F(ConversionRunTest, FailingFilesAreNamedInTheClosingMessage)
+{
+    const QString good = addInput(QStringLiteral("good.pcx"));
+    const QString broken = in.filePath(QStringLiteral("broken.pcx"));
+    ASSERT_TRUE(PcxFixture::writeFile(broken, "this is not a picture"));
+    window.rows.append(broken);
+    const QString missing = in.filePath(QStringLiteral("missing.pcx"));
+    window.rows.append(missing);
+
+    ASSERT_TRUE(runToEnd());
+    ASSERT_EQ(window.messages.size(), 1);
+    const QString message = window.messages.first();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Done.\n\n2 of 3 files could not be converted:\n"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("\n") + broken + QStringLiteral(": "))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("\n") + missing + QStringLiteral(": "))) << message.toStdString();
+    EXPECT_FALSE(message.contains(good));
+    EXPECT_FALSE(QFileInfo::exists(pngBeside(broken)));
+    EXPECT_EQ(PcxFixture::differenceFrom(pngBeside(good), expected[good]), QString());
+}
+
+TEST_F(ConversionRunTest, SameOutputTwiceIsConvertedInTurnAndNamed)
+{
+    QTemporaryDir other;
+    const QString first = addInput(QStringLiteral("photo.pcx"), 1);
+    const QString second = other.filePath(QStringLiteral("photo.pcx"));
+    const QImage secondPixels = PcxFixture::gradient(7, 4, 2);
+    ASSERT_TRUE(PcxFixture::writeFile(second, PcxFixture::encode24(secondPixels)));
+    window.rows.append(second);
+    window.option1 = true;
+    window.option2 = false;
+    window.text1 = out.path();
+
+    ASSERT_TRUE(runToEnd());
+    const QString output = out.filePath(QStringLiteral("photo.png"));
+    EXPECT_EQ(PcxFixture::differenceFrom(output, secondPixels), QString()) << "the later file wins";
+    EXPECT_EQ(window.messages.first(),
+              QStringLiteral("Done.\n\nWritten more than once (each holds the last of its files):\n") + output);
+}
+
+TEST_F(ConversionRunTest, RowsAddedDuringTheRunWaitAndOptionChangesApplyToLaterFiles)
+{
+    const QString first = addInput(QStringLiteral("first.pcx"), 1);
+    const QString second = addInput(QStringLiteral("second.pcx"), 2);
+    const QString late = in.filePath(QStringLiteral("late.pcx"));
+    ASSERT_TRUE(PcxFixture::writeFile(late, PcxFixture::encode24(PcxFixture::gradient(3, 3))));
+    bool changed = false;
+    window.bar.onText = [&](const QString &text) {
+        if (!changed && text == QStringLiteral("Processing: first.pcx")) {
+            changed = true;
+            window.rows.append(late);
+            window.option1 = true;
+            window.option2 = false;
+            window.text1 = out.path() + QStringLiteral("/");
+        }
+    };
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(run->summary().fileCount(), 2);
+    EXPECT_FALSE(QFileInfo::exists(pngBeside(late)));
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("late.png"))));
+    // The bar's share uses the row count of the moment: 1 of 2, then 2 of 3.
+    EXPECT_EQ(window.bar.values, (QList<int>{50, 67, 0}));
+    // The options are read again for every file, after its text is set: both go into the folder.
+    EXPECT_EQ(PcxFixture::differenceFrom(out.filePath(QStringLiteral("first.png")), expected[first]), QString());
+    EXPECT_EQ(PcxFixture::differenceFrom(out.filePath(QStringLiteral("second.png")), expected[second]), QString());
+}
+
+TEST_F(ConversionRunTest, UnusableTemporaryFolderIsReportedAndEveryFileNamed)
+{
+    qputenv("TEMP", QFile::encodeName(in.filePath(QStringLiteral("no/such/folder"))));
+    const QString input = addInput(QStringLiteral("photo.pcx"));
+    ASSERT_TRUE(runToEnd());
+    const auto reports = dialogs.messages();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.first().caption, QStringLiteral("Application Error"));
+    EXPECT_TRUE(reports.first().text.contains(
+        QStringLiteral("in Ostrivo2021/08/31.Form1.PushButton2_Click at line 114")));
+    ASSERT_EQ(window.messages.size(), 1);
+    EXPECT_TRUE(window.messages.first().startsWith(QStringLiteral("Done.\n\n1 of 1 file could not be converted:\n")
+                                                   + input + QStringLiteral(": the converter could not be started")))
+        << window.messages.first().toStdString();
+    EXPECT_FALSE(window.converting);
+    EXPECT_EQ(window.pointers.last(), MousePointer::Default);
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "conversion/ConversionWindow.h"
+#include "conversion/ProgressDisplay.h"
+#include "conversion/TickSource.h"
+#include "helpers/Failure.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+#include <functional>
+
+// Points "TEMP" at a fresh folder for its lifetime, so payloads never land in the real one.
+class TempEnvironment
+{
+public:
+    TempEnvironment() : hadTemp_(qEnvironmentVariableIsSet("TEMP")), oldTemp_(qgetenv("TEMP"))
+    {
+        qputenv("TEMP", dir_.path().toLocal8Bit());
+    }
+    ~TempEnvironment()
+    {
+        if (hadTemp_)
+            qputenv("TEMP", oldTemp_);
+        else
+            qunsetenv("TEMP");
+    }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    bool hadTemp_;
+    QByteArray oldTemp_;
+};
+
+// Ticks only when the test says so.
+class ManualTicks final : public TickSource
+{
+public:
+    bool running = false;
+    void start() override { running = true; }
+    void stop() override { running = false; }
+    void fire(int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            emit tick();
+    }
+};
+
+// A progress bar that remembers every value and text it was given, clamped like the real one.
+class RecordingBar final : public ProgressDisplay
+{
+public:
+    int value() const override { return value_; }
+    void setValue(int value) override
+    {
+        value_ = std::clamp(value, 0, 100);
+        values.append(value_);
+    }
+    QString text() const override { return text_; }
+    void setText(const QString &text) override
+    {
+        text_ = text;
+        texts.append(text);
+        if (onText)
+            onText(text);
+    }
+    QList<int> values;
+    QStringList texts;
+    std::function<void(const QString &)> onText; // runs as each text is set
+
+private:
+    int value_ = 0;
+    QString text_ = QStringLiteral("Progress Bar");
+};
+
+// The window as the run sees it, with state the test sets and records it reads.
+class FakeConversionWindow final : public ConversionWindow
+{
+public:
+    struct State {
+        bool converting = false;
+        QStringList rows;
+        bool option1 = false;
+        bool option2 = true;
+        QString text1;
+        QList<MousePointer> pointers;
+        QStringList messages;
+        RecordingBar bar;
+        std::function<void(const QString &)> onMessage;
+    };
+
+    explicit FakeConversionWindow(State &state) : s_(state) {}
+
+    bool isConverting() const override { return s_.converting; }
+    void setConverting(bool converting) override { s_.converting = converting; }
+    int rowCount() const override { return int(s_.rows.size()); }
+    QString rowText(int row) const override
+    {
+        if (row < 1 || row > s_.rows.size())
+            throw Failure(QStringLiteral("Invalid row"));
+        return s_.rows[row - 1];
+    }
+    bool option1() const override { return s_.option1; }
+    bool option2() const override { return s_.option2; }
+    QString text1() const override { return s_.text1; }
+    void setMousePointer(MousePointer pointer) override { s_.pointers.append(pointer); }
+    ProgressDisplay &progressBar() override { return s_.bar; }
+    void showMessage(const QString &text) override
+    {
+        s_.messages.append(text);
+        if (s_.onMessage)
+            s_.onMessage(text);
+    }
+
+private:
+    State &s_;
+};

@@ -1,0 +1,195 @@
+#include "app/Form1.h"
+#include "app/Form1Conversion.h"
+#include "app/ProgressBar.h"
+#include "app/PushButton.h"
+#include "conversion/ConversionRun.h"
+#include "conversion/ConverterPayload.h"
+#include "filelist/FileListModel.h"
+
+#include "ConversionTestSupport.h"
+#include "PcxFixture.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempSettings.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// "Start Converting" on the real window, with the embedded converter and real files.
+class Form1ConversionTest : public ::testing::Test
+{
+protected:
+    QString addInput(const QString &name, const QImage &pixels)
+    {
+        const QString path = in.filePath(name);
+        EXPECT_TRUE(PcxFixture::writeFile(path, PcxFixture::encode24(pixels)));
+        window->FileList->append(path);
+        return path;
+    }
+
+    void saveInto(const QString &folder)
+    {
+        window->Option1->setChecked(true);
+        window->Text1->setText(folder);
+    }
+
+    void saveBeside() { window->Option2->setChecked(true); }
+
+    // Clicks "Start Converting" and waits for the run to end.
+    bool clickAndWait()
+    {
+        QSignalSpy finished(ConversionRunOf(*window), &ConversionRun::finished);
+        QTest::mouseClick(window->PushButton2, Qt::LeftButton);
+        return !finished.isEmpty() || finished.wait(60000);
+    }
+
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const auto &shown : dialogs.messages())
+            texts.append(shown.text);
+        return texts;
+    }
+
+    TempSettings settings;
+    TempEnvironment temp;
+    ScriptedDialogs dialogs;
+    QTemporaryDir in;
+    QTemporaryDir out;
+    std::unique_ptr<Form1> window = std::make_unique<Form1>();
+};
+
+TEST_F(Form1ConversionTest, ConvertsEveryRowIntoTheChosenFolderPixelExact)
+{
+    const QImage a = PcxFixture::gradient(143, 101, 1);
+    const QImage b = PcxFixture::gradient(16, 9, 2);
+    const QString indexedPath = in.filePath(QStringLiteral("palette.pcx"));
+    const QImage indexed = PcxFixture::indexedGradient(33, 17, 200, 3);
+    ASSERT_TRUE(PcxFixture::writeFile(indexedPath, PcxFixture::encode8(indexed)));
+    addInput(QStringLiteral("a.pcx"), a);
+    addInput(QStringLiteral("my \"odd\" ñame 写真.pcx"), b);
+    window->FileList->append(indexedPath);
+
+    for (const QString &folder : {out.path(), out.path() + QStringLiteral("/")}) {
+        for (const QString &name : QDir(out.path()).entryList(QDir::Files))
+            QFile::remove(out.filePath(name));
+        dialogs.shown.clear();
+        saveInto(folder);
+        ASSERT_TRUE(clickAndWait());
+        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Done.")});
+        EXPECT_EQ(dialogs.messages().first().caption, QStringLiteral("Valdremo"));
+        EXPECT_EQ(PcxFixture::differenceFrom(out.filePath(QStringLiteral("a.png")), a), QString());
+        EXPECT_EQ(PcxFixture::differenceFrom(out.filePath(QStringLiteral("my \"odd\" ñame 写真.png")), b), QString());
+        EXPECT_EQ(PcxFixture::differenceFrom(out.filePath(QStringLiteral("palette.png")), indexed), QString());
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 3) << "nothing else left behind";
+    }
+    EXPECT_FALSE(window->IsConverting);
+    EXPECT_EQ(window->mousePointer(), MousePointer::Default);
+    EXPECT_EQ(window->ProgressBar1->value(), 0);
+    EXPECT_EQ(window->ProgressBar1->text(), QStringLiteral("Progress Bar"));
+    EXPECT_FALSE(QFileInfo::exists(ConverterPayload::installPath()));
+}
+
+TEST_F(Form1ConversionTest, SavesBesideEachInputWithTheNameRules)
+{
+    const QImage pixels = PcxFixture::gradient(5, 4);
+    struct Case {
+        const char *input, *output;
+    };
+    const Case cases[] = {{"a.b.pcx", "a.b.png"}, {"readme", "readme.png"}, {".pcx", ".pcx.png"}, {"UPPER.PCX", "UPPER.png"}};
+    for (const Case &c : cases)
+        addInput(QString::fromUtf8(c.input), pixels);
+    saveBeside();
+    ASSERT_TRUE(clickAndWait());
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Done.")});
+    for (const Case &c : cases)
+        EXPECT_EQ(PcxFixture::differenceFrom(in.filePath(QString::fromUtf8(c.output)), pixels), QString()) << c.input;
+}
+
+TEST_F(Form1ConversionTest, SavesIntoTheRootWhenItIsWritable)
+{
+    if (!QFileInfo(QStringLiteral("/")).isWritable())
+        GTEST_SKIP() << "the root folder is not writable here";
+    const QString name = QStringLiteral("valdremo-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QImage pixels = PcxFixture::gradient(6, 6, 4);
+    addInput(name + QStringLiteral(".pcx"), pixels);
+    saveInto(QStringLiteral("/"));
+    ASSERT_TRUE(clickAndWait());
+    const QString output = QStringLiteral("/") + name + QStringLiteral(".png");
+    EXPECT_EQ(PcxFixture::differenceFrom(output, pixels), QString());
+    QFile::remove(output);
+}
+
+TEST_F(Form1ConversionTest, ValidationMessagesLeaveEverythingAsItWas)
+{
+    saveInto(out.filePath(QStringLiteral("missing")));
+    ASSERT_TRUE(clickAndWait());
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("No files added.")});
+
+    dialogs.shown.clear();
+    addInput(QStringLiteral("photo.pcx"), PcxFixture::gradient(4, 4));
+    ASSERT_TRUE(clickAndWait());
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Folder does not exist. Please select another folder.")});
+    EXPECT_EQ(window->mousePointer(), MousePointer::Default);
+    EXPECT_EQ(window->ProgressBar1->value(), 0);
+    EXPECT_EQ(window->ProgressBar1->text(), QStringLiteral("Progress Bar"));
+    EXPECT_FALSE(window->IsConverting);
+    EXPECT_TRUE(QDir(temp.path()).isEmpty());
+}
+
+TEST_F(Form1ConversionTest, ABrokenFileIsNamedAndTheOthersStillConvert)
+{
+    const QImage pixels = PcxFixture::gradient(8, 8);
+    addInput(QStringLiteral("good.pcx"), pixels);
+    const QString broken = in.filePath(QStringLiteral("broken.pcx"));
+    ASSERT_TRUE(PcxFixture::writeFile(broken, QByteArray(300, '\x01')));
+    window->FileList->append(broken);
+    saveBeside();
+    ASSERT_TRUE(clickAndWait());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QString message = messageTexts().first();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Done.\n\n1 of 2 files could not be converted:\n") + broken
+                                   + QStringLiteral(": ")))
+        << message.toStdString();
+    EXPECT_EQ(PcxFixture::differenceFrom(in.filePath(QStringLiteral("good.png")), pixels), QString());
+}
+
+TEST_F(Form1ConversionTest, ClosingTheWindowDuringARunLeavesNoPartialPngAndTheNextRunWorks)
+{
+    // A large picture keeps the converter busy for a while.
+    const QString big = in.filePath(QStringLiteral("big.pcx"));
+    ASSERT_TRUE(PcxFixture::writeFile(big, PcxFixture::encode24(PcxFixture::gradient(3000, 2000))));
+    window->FileList->append(big);
+    saveInto(out.path());
+    QTest::mouseClick(window->PushButton2, Qt::LeftButton);
+    QTest::qWait(150);
+    window.reset(); // the window goes away with the program
+
+    // Either the converter was stopped and left nothing, or it had finished a whole PNG.
+    const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_LE(left.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
+    if (!left.isEmpty()) {
+        EXPECT_EQ(left.first(), QStringLiteral("big.png"));
+        EXPECT_TRUE(QImage(out.filePath(QStringLiteral("big.png"))).size() == QSize(3000, 2000));
+    }
+    EXPECT_FALSE(QFileInfo::exists(ConverterPayload::installPath()));
+
+    window = std::make_unique<Form1>();
+    const QImage pixels = PcxFixture::gradient(10, 10);
+    addInput(QStringLiteral("next.pcx"), pixels);
+    saveInto(out.path());
+    ASSERT_TRUE(clickAndWait());
+    EXPECT_EQ(PcxFixture::differenceFrom(out.filePath(QStringLiteral("next.png")), pixels), QString());
+}
+
+} // namespace
