@@ -5,6 +5,7 @@
 #include "codec/PcxPalette.h"
 #include "codec/ScanlineReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -173,13 +174,19 @@ void PcxReader::settle256ColourPalette()
         paletteAt = whole.dataEnd;
     else if (markerAtEnd && !(whole.complete && header_.paletteInfo == 2))
         paletteAt = endMarker;
+    else if (whole.complete && whole.dataEnd + 1 < fileSize_ && byteAt(whole.dataEnd) == 0x0C)
+        paletteAt = whole.dataEnd;  // the file ends inside the palette
 
     std::vector<uint8_t> paletteBytes;
     if (paletteAt) {
-        paletteBytes.resize(768);
+        paletteBytes.assign(768, 0);
         FileByteReader reader(fd_, *paletteAt + 1, *paletteAt + TrailingPaletteSize);
-        if (reader.read(paletteBytes.data(), 768) != 768)
-            paletteBytes.clear();
+        const std::size_t got = reader.read(paletteBytes.data(), 768);
+        if (got < 768) {
+            // The missing colours, and a partly present last one, stay black.
+            paletteColoursFound_ = unsigned(got / 3);
+            std::fill(paletteBytes.begin() + std::ptrdiff_t(got / 3 * 3), paletteBytes.end(), 0);
+        }
         dataEnd_ = *paletteAt;
         if (!whole.complete || whole.dataEnd > *paletteAt)
             whole = scanPixelData(dataEnd_);

@@ -35,6 +35,9 @@ public:
     // The first row that lacked data, once one has been read.
     std::optional<uint32_t> firstTruncatedRow() const { return firstTruncatedRow_; }
 
+    // Colours present when the file ends inside the 256-colour palette.
+    std::optional<unsigned> paletteColoursFound() const { return paletteColoursFound_; }
+
     // Device and inode of the open file, to recognise it under another name.
     uint64_t device() const { return device_; }
     uint64_t inode() const { return inode_; }
@@ -65,4 +68,5 @@ private:
     bool dropAlpha_ = false;
     uint32_t rowsRead_ = 0;
     std::optional<uint32_t> firstTruncatedRow_;
+    std::optional<unsigned> paletteColoursFound_;
 };

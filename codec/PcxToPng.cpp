@@ -38,6 +38,10 @@ ConversionResult encodePcxAsPng(PcxReader& reader, OutputSink& sink, const PngWr
     }
     writer.finish();
 
+    if (const auto found = reader.paletteColoursFound()) {
+        return {ExitCode::Truncated, "truncated palette: " + std::to_string(*found) +
+                                         " of 256 colours present, the others are black"};
+    }
     if (const auto first = reader.firstTruncatedRow()) {
         return {ExitCode::Truncated, "truncated pixel data: rows " + std::to_string(*first + 1) + " to " +
                                          std::to_string(format.height) + " are incomplete, filled with black"};
