@@ -1,0 +1,233 @@
+// The command line: argument parsing, output naming, and the real pcx2png binary end to end.
+#include "ConvertHelper.h"
+
+#include "codec/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+TEST(ParseCommandLine, AcceptedForms)
+{
+    CommandLine cl = parseCommandLine({"-out", "png", "-o", "C:\\in\\photo.png", "C:\\in\\photo.pcx"});
+    EXPECT_TRUE(cl.error.empty());
+    EXPECT_EQ(cl.output, "C:\\in\\photo.png");
+    EXPECT_EQ(cl.inputs, std::vector<std::string>{"C:\\in\\photo.pcx"});
+
+    cl = parseCommandLine({"a.pcx", "b.pcx", "--", "-odd.pcx"});
+    EXPECT_TRUE(cl.error.empty());
+    EXPECT_FALSE(cl.output);
+    EXPECT_EQ(cl.inputs, (std::vector<std::string>{"a.pcx", "b.pcx", "-odd.pcx"}));
+
+    EXPECT_EQ(parseCommandLine({"x.pcx", "--help"}).action, CommandLine::Action::Help);
+    EXPECT_EQ(parseCommandLine({"--version"}).action, CommandLine::Action::Version);
+    EXPECT_TRUE(parseCommandLine({"-out", "PNG", "x.pcx"}).error.empty());
+}
+
+TEST(ParseCommandLine, UsageErrors)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{}, "no input file"},
+        {{"-out", "png", "-o", "x.png"}, "no input file"},
+        {{"-out", "bmp", "x.pcx"}, "unsupported output format 'bmp' (only png)"},
+        {{"-out"}, "option -out needs a format"},
+        {{"x.pcx", "-o"}, "option -o needs a file name"},
+        {{"-o", "a.png", "-o", "b.png", "x.pcx"}, "option -o given twice"},
+        {{"-o", "a.png", "x.pcx", "y.pcx"}, "-o names one output file, but 2 input files were given"},
+        {{"-o", "", "x.pcx"}, "empty output file name"},
+        {{"-q", "x.pcx"}, "unknown option '-q'"},
+    };
+    for (const auto& [args, error] : cases)
+        EXPECT_EQ(parseCommandLine(args).error, error) << (args.empty() ? "(none)" : args[0]);
+}
+
+TEST(DefaultOutputPath, ReplacesTheExtensionOfTheLastComponent)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"photo.pcx", "photo.png"},       {"/in/photo.PCX", "/in/photo.png"}, {"dir.v2/photo", "dir.v2/photo.png"},
+        {"a.b.pcx", "a.b.png"},           {".hidden", ".hidden.png"},         {"/in/.x/.pcx", "/in/.x/.pcx.png"},
+        {"photo.png", "photo.png"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(defaultOutputPath(in), out) << in;
+}
+
+struct ProcessRun {
+    int exitCode = -1;
+    int signal = 0;
+    std::string out, err;
+};
+
+// Starts pcx2png with the arguments; `whileRunning` is called once the process has started.
+ProcessRun runPcx2png(const std::vector<std::string>& args, const std::function<void(pid_t)>& whileRunning = {})
+{
+    int outPipe[2], errPipe[2];
+    EXPECT_EQ(::pipe(outPipe), 0);
+    EXPECT_EQ(::pipe(errPipe), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+    std::vector<std::string> all{PCX2PNG_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, PCX2PNG_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    ProcessRun run;
+    if (rc != 0) {
+        ::close(outPipe[0]);
+        ::close(errPipe[0]);
+        ADD_FAILURE() << "cannot start " << PCX2PNG_PATH;
+        return run;
+    }
+    if (whileRunning)
+        whileRunning(pid);
+    for (auto [fd, text] : {std::pair{outPipe[0], &run.out}, std::pair{errPipe[0], &run.err}}) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0)
+            text->append(buf, std::size_t(n));
+        ::close(fd);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status))
+        run.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        run.signal = WTERMSIG(status);
+    return run;
+}
+
+std::vector<uint8_t> tinyPcx()
+{
+    PcxSpec s;
+    s.planes = 3;
+    s.width = 2;
+    s.height = 2;
+    return buildPcx(s, std::vector<uint8_t>(12, 0x33));
+}
+
+TEST(Pcx2pngCommand, TheProgramsFormConvertsQuietly)
+{
+    TempFolder dir;
+    writeFile(dir.file("in put.pcx"), tinyPcx());
+    const ProcessRun r = runPcx2png({"-out", "png", "-o", dir.file("out put.png"), dir.file("in put.pcx")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(decodePngFile(dir.file("out put.png")).ok);
+}
+
+TEST(Pcx2pngCommand, SeveralInputsEachGetAPngBesideThemAndTheWorstCodeWins)
+{
+    TempFolder dir;
+    writeFile(dir.file("a.pcx"), tinyPcx());
+    writeFile(dir.file("b.pcx"), {'x'});
+    std::vector<uint8_t> truncated = tinyPcx();
+    truncated.resize(129);  // a run marker without its value
+    writeFile(dir.file("c.pcx"), truncated);
+    const ProcessRun r = runPcx2png({dir.file("a.pcx"), dir.file("b.pcx"), dir.file("c.pcx")});
+    EXPECT_EQ(r.exitCode, 6);
+    EXPECT_EQ(r.err, "pcx2png: " + dir.file("b.pcx") + ": not a PCX file\n" + "pcx2png: " + dir.file("c.pcx") +
+                         ": truncated pixel data: rows 1 to 2 are incomplete, filled with black\n");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.pcx", "a.png", "b.pcx", "c.pcx", "c.png"}));
+}
+
+TEST(Pcx2pngCommand, EveryFailureIsOneLineWithItsCode)
+{
+    TempFolder dir;
+    writeFile(dir.file("in.pcx"), tinyPcx());
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {{}, 1, "pcx2png: no input file (see pcx2png --help)\n"},
+        {{"-out", "jpg", dir.file("in.pcx")}, 1, "pcx2png: unsupported output format 'jpg' (only png) (see pcx2png --help)\n"},
+        {{dir.file("nope.pcx")}, 2, "pcx2png: " + dir.file("nope.pcx") + ": cannot open: No such file or directory\n"},
+        {{"-o", dir.file("in.pcx"), dir.file("in.pcx")}, 5,
+         "pcx2png: " + dir.file("in.pcx") + ": refused: output " + dir.file("in.pcx") + " is the input file itself\n"},
+        {{"-o", dir.file("no/x.png"), dir.file("in.pcx")}, 4,
+         "pcx2png: " + dir.file("in.pcx") + ": cannot write " + dir.file("no/x.png") + ": No such file or directory\n"},
+    };
+    for (const Case& k : cases) {
+        const ProcessRun r = runPcx2png(k.args);
+        EXPECT_EQ(r.exitCode, k.code) << k.line;
+        EXPECT_EQ(r.err, k.line);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(Pcx2pngCommand, HelpDocumentsTheExitCodesAndVersionPrints)
+{
+    ProcessRun r = runPcx2png({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* line : {"  0  converted", "  1  usage error", "  2  input cannot be read", "  3  not a PCX file",
+                             "  4  output cannot be written", "  5  refused", "  6  truncated pixel data"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line;
+    r = runPcx2png({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.rfind("pcx2png ", 0), 0u);
+}
+
+// Stopped while the PNG is being made, the converter leaves neither the target nor its temporary
+// file behind.
+TEST(Pcx2pngCommand, TerminationSignalRemovesTheTemporaryFile)
+{
+    TempFolder dir;
+    PcxSpec s;
+    s.planes = 3;
+    s.width = 1600;
+    s.height = 1200;
+    std::vector<uint8_t> noise(s.height * s.scanlineBytes());
+    std::mt19937 rng(7);
+    for (auto& b : noise)
+        b = uint8_t(rng());
+    writeFile(dir.file("in.pcx"), buildPcx(s, noise, PcxEncoding::Raw));
+
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        bool sawTemporary = false;
+        const ProcessRun r = runPcx2png({"-o", dir.file("out.png"), dir.file("in.pcx")}, [&](pid_t pid) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!sawTemporary && std::chrono::steady_clock::now() < deadline) {
+                for (const auto& name : dir.entries())
+                    sawTemporary = sawTemporary || name.rfind(".out.png.", 0) == 0;
+                if (!sawTemporary)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            ::kill(pid, sig);
+        });
+        ASSERT_TRUE(sawTemporary);
+        if (r.signal == sig) {
+            EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.pcx"});
+        } else {
+            // It finished before the signal came: then the PNG is complete.
+            EXPECT_EQ(r.exitCode, 0);
+            EXPECT_TRUE(decodePngFile(dir.file("out.png")).ok);
+            ::unlink(dir.file("out.png").c_str());
+        }
+    }
+}
+
+}  // namespace
