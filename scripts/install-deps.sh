@@ -9,7 +9,7 @@ packages=(
   libdeflate-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
-  fonts-liberation2 xvfb xauth
+  fonts-liberation2 xvfb xauth x11-utils
   netpbm
 )
 if [ "${1:-}" = "--bench" ]; then
