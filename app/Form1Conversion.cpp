@@ -1,5 +1,6 @@
 #include "app/Form1Conversion.h"
 
+#include "app/ApplicationTitle.h"
 #include "app/Form1.h"
 #include "app/ProgressBar.h"
 #include "app/PushButton.h"
@@ -53,7 +54,7 @@ public:
     ProgressDisplay &progressBar() override { return bar_; }
     void showMessage(const QString &text) override
     {
-        dialogs().message(window_, text, QStringLiteral("Valdremo"), Dialogs::Buttons::Ok, Dialogs::Icon::None);
+        dialogs().message(window_, text, ApplicationTitle(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "app/ApplicationTitle.h"
 #include "app/Form1.h"
 #include "app/Form1Conversion.h"
 #include "app/ProgressBar.h"
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -87,7 +89,7 @@ TEST_F(Form1ConversionTest, ConvertsEveryRowIntoTheChosenFolderPixelExact)
         saveInto(folder);
         ASSERT_TRUE(clickAndWait());
         EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Done.")});
-        EXPECT_EQ(dialogs.messages().first().caption, QStringLiteral("Valdremo"));
+        EXPECT_EQ(dialogs.messages().first().caption, ApplicationTitle());
         EXPECT_EQ(PcxFixture::differenceFrom(out.filePath(QStringLiteral("a.png")), a), QString());
         EXPECT_EQ(PcxFixture::differenceFrom(out.filePath(QStringLiteral("my \"odd\" ñame 写真.png")), b), QString());
         EXPECT_EQ(PcxFixture::differenceFrom(out.filePath(QStringLiteral("palette.png")), indexed), QString());
@@ -190,6 +192,32 @@ TEST_F(Form1ConversionTest, ClosingTheWindowDuringARunLeavesNoPartialPngAndTheNe
     saveInto(out.path());
     ASSERT_TRUE(clickAndWait());
     EXPECT_EQ(PcxFixture::differenceFrom(out.filePath(QStringLiteral("next.png")), pixels), QString());
+}
+
+TEST_F(Form1ConversionTest, ClosingTheWindowEndsTheEventLoopAndStopsTheConverterAtOnce)
+{
+    const QString big = in.filePath(QStringLiteral("big.pcx"));
+    ASSERT_TRUE(PcxFixture::writeFile(big, PcxFixture::encode24(PcxFixture::gradient(3000, 2000))));
+    window->FileList->append(big);
+    saveInto(out.path());
+    window->show();
+
+    // As in the program: the event loop runs, the user starts the run and closes the window.
+    QTimer::singleShot(0, [&] { QTest::mouseClick(window->PushButton2, Qt::LeftButton); });
+    QTimer::singleShot(100, [&] { window->close(); });
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    safety.start(20000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+
+    // By the time the loop has ended the run is over, before the window is even destroyed.
+    EXPECT_FALSE(ConversionRunOf(*window)->isRunning());
+    EXPECT_FALSE(QFileInfo::exists(ConverterPayload::installPath()));
+    const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(left.isEmpty() || left == QStringList{QStringLiteral("big.png")}) << left.join(' ').toStdString();
+    if (!left.isEmpty())
+        EXPECT_EQ(QImage(out.filePath(left.first())).size(), QSize(3000, 2000));
 }
 
 } // namespace
