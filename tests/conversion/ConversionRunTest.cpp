@@ -172,6 +172,22 @@ TEST_F(ConversionRunTest, FailingFilesAreNamedInTheClosingMessage)
     EXPECT_EQ(PcxFixture::differenceFrom(pngBeside(good), expected[good]), QString());
 }
 
+TEST_F(ConversionRunTest, TruncatedFileIsListedAsAWarningNotAsAFailure)
+{
+    const QString cut = in.filePath(QStringLiteral("cut.pcx"));
+    const QByteArray whole = PcxFixture::encode24(PcxFixture::gradient(40, 30));
+    ASSERT_TRUE(PcxFixture::writeFile(cut, whole.left(128 + (whole.size() - 128) / 2)));
+    window.rows.append(cut);
+    ASSERT_TRUE(runToEnd());
+    ASSERT_EQ(window.messages.size(), 1);
+    EXPECT_TRUE(window.messages.first().startsWith(
+        QStringLiteral("Done.\n\n1 file was converted with a warning (the PNG holds what could be read):\n") + cut
+        + QStringLiteral(": ")))
+        << window.messages.first().toStdString();
+    EXPECT_TRUE(run->summary().failures().isEmpty());
+    EXPECT_TRUE(QImage(pngBeside(cut)).size() == QSize(40, 30));
+}
+
 TEST_F(ConversionRunTest, SameOutputTwiceIsConvertedInTurnAndNamed)
 {
     QTemporaryDir other;

@@ -6,6 +6,7 @@
 #include "conversion/ConversionRun.h"
 #include "conversion/ConverterPayload.h"
 #include "filelist/FileListModel.h"
+#include "filelist/SampleFiles.h"
 
 #include "ConversionTestSupport.h"
 #include "PcxFixture.h"
@@ -20,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUuid>
 
@@ -192,6 +195,36 @@ TEST_F(Form1ConversionTest, ClosingTheWindowDuringARunLeavesNoPartialPngAndTheNe
     saveInto(out.path());
     ASSERT_TRUE(clickAndWait());
     EXPECT_EQ(PcxFixture::differenceFrom(out.filePath(QStringLiteral("next.png")), pixels), QString());
+}
+
+TEST_F(Form1ConversionTest, SampleFilesConvertToOneCorrectPngEach)
+{
+    // netpbm's reader agrees with ours on the samples; it stands as the oracle here.
+    const QString pcxtoppm = QStandardPaths::findExecutable(QStringLiteral("pcxtoppm"));
+    if (pcxtoppm.isEmpty())
+        GTEST_SKIP() << "pcxtoppm (netpbm) is not installed";
+    if (qEnvironmentVariableIsEmpty("VALDREMO_SOURCE_DIR"))
+        GTEST_SKIP() << "VALDREMO_SOURCE_DIR (set by ctest) names the source tree with the samples";
+    // As start-up does, then "Load Sample/Example Files".
+    RecordSampleFiles(qEnvironmentVariable("VALDREMO_SOURCE_DIR") + QStringLiteral("/resources/beside"));
+    QTest::mouseClick(window->PushButton7, Qt::LeftButton);
+    const int samples = window->FileList->count();
+    ASSERT_GT(samples, 0) << "no sample files found";
+    saveInto(out.path());
+    dialogs.shown.clear();
+    ASSERT_TRUE(clickAndWait());
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Done.")});
+
+    for (int row = 1; row <= samples; ++row) {
+        const QString input = window->FileList->text(row);
+        QProcess reader;
+        reader.start(pcxtoppm, {input});
+        ASSERT_TRUE(reader.waitForFinished(30000));
+        QImage expected;
+        ASSERT_TRUE(expected.loadFromData(reader.readAllStandardOutput(), "PPM")) << input.toStdString();
+        const QString output = out.filePath(QFileInfo(input).completeBaseName() + QStringLiteral(".png"));
+        EXPECT_EQ(PcxFixture::differenceFrom(output, expected), QString());
+    }
 }
 
 TEST_F(Form1ConversionTest, ClosingTheWindowEndsTheEventLoopAndStopsTheConverterAtOnce)
