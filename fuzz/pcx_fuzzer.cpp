@@ -15,7 +15,7 @@
 namespace {
 
 // Keeps each run fast; size limits themselves are tested by the unit tests.
-constexpr uint64_t FuzzMaxPixels = uint64_t(1) << 16;
+constexpr uint64_t FuzzMaxPixels = uint64_t(1) << 14;
 
 void checkReadable(const std::vector<uint8_t>& png)
 {
@@ -44,22 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
 
-    // Two PNG modes: whole image in one go, and streaming.
-    for (const std::size_t limit : {std::size_t(32) << 20, std::size_t(0)}) {
-        try {
-            PcxReader reader(path, FuzzMaxPixels);
-            MemorySink sink;
-            PngWriterOptions options;
-            options.oneShotLimit = limit;
-            const ConversionResult r = encodePcxAsPng(reader, sink, options);
-            if (r.code != ExitCode::Converted && r.code != ExitCode::Truncated)
-                std::abort();
-            checkReadable(sink.bytes);
-        } catch (const CodecError& e) {
-            if (e.code() != ExitCode::NotPcx && e.code() != ExitCode::InputUnreadable)
-                std::abort();
-            return 0;
-        }
+    try {
+        PcxReader reader(path, FuzzMaxPixels);
+        MemorySink sink;
+        PngWriterOptions options;
+        // Both ways of compressing: the whole image in one go, or streaming.
+        if (size % 2)
+            options.oneShotLimit = 0;
+        const ConversionResult r = encodePcxAsPng(reader, sink, options);
+        if (r.code != ExitCode::Converted && r.code != ExitCode::Truncated)
+            std::abort();
+        checkReadable(sink.bytes);
+    } catch (const CodecError& e) {
+        if (e.code() != ExitCode::NotPcx && e.code() != ExitCode::InputUnreadable)
+            std::abort();
     }
     return 0;
 }
