@@ -75,7 +75,11 @@ void AddFilesOfFolders(const QStringList &folders, const QString &pattern, Event
             if (name.startsWith(QLatin1Char('~')))
                 continue;
             const QString path = folder + separator + name;
-            if (steps.test(132, [&] { return IsFileAccessible(path) && FileAttributesOf(path) != hiddenArchive; }))
+            // GetFilesInFolder has just made the IsFileAccessible test on every name it gives.
+            // Only a name that begins with "." carries the hidden bit, so only such a name can have
+            // the value 34; the others spare reading the attributes.
+            const bool mayBeHidden = name.startsWith(QLatin1Char('.'));
+            if (steps.test(132, [&] { return !mayBeHidden || FileAttributesOf(path) != hiddenArchive; }))
                 pending.append(CleanBackslashes(path));
         }
     }

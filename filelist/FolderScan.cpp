@@ -36,7 +36,7 @@ QStringList expandLevel(QStringList &level, EventLoopYield &yield, VisitedFolder
             yield();
             if (attributesStopFolder(current))
                 continue;
-            const QList<FolderEntry> children = ListFolder(current);
+            const QList<FolderEntry> children = ListFolder(current, ListedEntries::FoldersOnly);
             for (const FolderEntry &child : children) {
                 yield();
                 if (!child.isFolder || child.name.size() >= pathLimit || HasInvalidCharacters(child.name)

@@ -10,23 +10,15 @@ QStringList GetFilesInFolder(const QString &folder, const QString &pattern)
 {
     const QChar separator = separatorOf(nativePathStyle());
     const QString prefix = folder.endsWith(separator) ? folder : folder + separator;
-    QList<FolderEntry> entries;
+    const WildcardPattern wildcard(pattern);
     try {
-        entries = ListFolder(prefix);
+        // The same test as IsFileAccessible, made on each matching name while the folder is open.
+        return ListOpenableFiles(prefix, [&](const QString &name) { return wildcard.matches(name); });
     } catch (const Failure &failure) {
         if (failure.code() == Failure::PathNotFound)
             return {};
         throw;
     }
-    const WildcardPattern wildcard(pattern);
-    QStringList names;
-    for (const FolderEntry &entry : entries) {
-        if (entry.isFolder || !wildcard.matches(entry.name))
-            continue;
-        if (IsFileAccessible(prefix + entry.name))
-            names.append(entry.name);
-    }
-    return names;
 }
 
 bool IsFileAccessible(const QString &path)

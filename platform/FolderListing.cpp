@@ -5,9 +5,13 @@
 #include <QFile>
 
 #ifdef Q_OS_WIN
+#include "platform/FileOpenTest.h"
+
 #include <QDirIterator>
 #include <QFileInfo>
 #else
+#include <unistd.h>
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,7 +30,7 @@ bool FolderIdentityOf(const QString &path, quint64 &device, quint64 &inode)
     return true;
 }
 
-QList<FolderEntry> ListFolder(const QString &folder)
+QList<FolderEntry> ListFolder(const QString &folder, ListedEntries which)
 {
     const QFileInfo info(folder);
     if (!info.exists() || !info.isDir())
@@ -38,11 +42,22 @@ QList<FolderEntry> ListFolder(const QString &folder)
     while (it.hasNext()) {
         it.next();
         FolderEntry entry{it.fileName(), it.fileInfo().isDir()};
+        if (!entry.isFolder && which == ListedEntries::FoldersOnly)
+            continue;
         if (entry.isFolder)
             FolderIdentityOf(it.filePath(), entry.device, entry.inode);
         entries.append(entry);
     }
     return entries;
+}
+
+QStringList ListOpenableFiles(const QString &folder, const std::function<bool(const QString &name)> &nameFilter)
+{
+    QStringList names;
+    for (const FolderEntry &entry : ListFolder(folder))
+        if (!entry.isFolder && nameFilter(entry.name) && CanOpenFile(folder + QLatin1Char('/') + entry.name))
+            names.append(entry.name);
+    return names;
 }
 #else
 bool FolderIdentityOf(const QString &path, quint64 &device, quint64 &inode)
@@ -56,7 +71,7 @@ bool FolderIdentityOf(const QString &path, quint64 &device, quint64 &inode)
     return true;
 }
 
-QList<FolderEntry> ListFolder(const QString &folder)
+QList<FolderEntry> ListFolder(const QString &folder, ListedEntries which)
 {
     const QByteArray native = QFile::encodeName(folder);
     DIR *dir = native.isEmpty() ? nullptr : opendir(native.constData());
@@ -71,7 +86,6 @@ QList<FolderEntry> ListFolder(const QString &folder)
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             continue;
         FolderEntry entry;
-        entry.name = QFile::decodeName(name);
         // Regular files are the bulk of a big folder: only folders, links and unknown types need a stat.
         if (d->d_type != DT_REG) {
             struct stat st {};
@@ -81,7 +95,10 @@ QList<FolderEntry> ListFolder(const QString &folder)
                 entry.inode = quint64(st.st_ino);
             }
         }
-        entries.append(std::move(entry));
+        if (entry.isFolder || which == ListedEntries::All) {
+            entry.name = QFile::decodeName(name);
+            entries.append(std::move(entry));
+        }
         errno = 0;
     }
     const int readError = errno;
@@ -89,5 +106,41 @@ QList<FolderEntry> ListFolder(const QString &folder)
     if (readError != 0)
         throwFileSystemFailure(readError, folder);
     return entries;
+}
+
+QStringList ListOpenableFiles(const QString &folder, const std::function<bool(const QString &name)> &nameFilter)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    DIR *dir = native.isEmpty() ? nullptr : opendir(native.constData());
+    if (!dir)
+        throwFileSystemFailure(native.isEmpty() ? ENOENT : errno, folder);
+
+    QStringList names;
+    const int dirFd = dirfd(dir);
+    errno = 0;
+    while (const dirent *d = readdir(dir)) {
+        const char *name = d->d_name;
+        if (d->d_type == DT_DIR || (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))) {
+            errno = 0;
+            continue;
+        }
+        QString decoded = QFile::decodeName(name);
+        if (nameFilter(decoded)) {
+            // O_NONBLOCK: opening a FIFO must not wait for a writer; only regular files count.
+            const int fd = openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (fd >= 0) {
+                struct stat st {};
+                if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+                    names.append(std::move(decoded));
+                close(fd);
+            }
+        }
+        errno = 0;
+    }
+    const int readError = errno;
+    closedir(dir);
+    if (readError != 0)
+        throwFileSystemFailure(readError, folder);
+    return names;
 }
 #endif

@@ -2,6 +2,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // One name in a folder. isFolder follows symbolic links, as a link to a folder is entered like
 // the folder itself; folderId names the folder it leads to (device and inode), so a walk can tell
@@ -16,6 +19,15 @@ struct FolderEntry {
 // The identity (device, inode) of the folder at path, following links; false when it cannot be read.
 bool FolderIdentityOf(const QString &path, quint64 &device, quint64 &inode);
 
-// The entries of folder except "." and "..", in the order the file system gives them.
+enum class ListedEntries { All, FoldersOnly };
+
+// The entries of folder except "." and "..", in the order the file system gives them; with
+// FoldersOnly just the folders (and links to folders), which spares decoding every file's name.
 // Throws Failure with code 76 (path not found) or 70 (permission denied) when it cannot be listed.
-QList<FolderEntry> ListFolder(const QString &folder);
+QList<FolderEntry> ListFolder(const QString &folder, ListedEntries which = ListedEntries::All);
+
+// The names of the files in folder that nameFilter accepts and that this process may open for
+// reading (regular files, links followed), in the order the file system gives them. Each file is
+// opened relative to the open folder, which spares walking its whole path again.
+// Throws like ListFolder.
+QStringList ListOpenableFiles(const QString &folder, const std::function<bool(const QString &name)> &nameFilter);

@@ -18,12 +18,20 @@ WildcardPattern::WildcardPattern(const QString &pattern)
             tokens_.append({Literal, c});
     }
     matchesEverything_ = folded == QLatin1String("*") || folded == QLatin1String("*.*");
+    // The common "*.pcx": the star stops before the last dot, so the name must end with ".pcx".
+    const QString extension = folded.mid(2);
+    if (folded.startsWith(QLatin1String("*.")) && !extension.isEmpty() && !extension.contains(QLatin1Char('*'))
+        && !extension.contains(QLatin1Char('?')) && !extension.contains(QLatin1Char('.')))
+        plainSuffix_ = folded.mid(1);
 }
 
 bool WildcardPattern::matches(const QString &name) const
 {
     if (matchesEverything_)
         return true;
+    if (!plainSuffix_.isEmpty())
+        return name.size() >= plainSuffix_.size()
+            && QStringView(name).right(plainSuffix_.size()).compare(plainSuffix_, Qt::CaseInsensitive) == 0;
     const QString n = name.toCaseFolded();
     const qsizetype lastDot = n.lastIndexOf(QLatin1Char('.'));
     const qsizetype nameLength = n.size();

@@ -29,4 +29,5 @@ private:
     };
     QList<Token> tokens_;
     bool matchesEverything_ = false;
+    QString plainSuffix_; // "*.ext" with a plain ext: the name ends with ".ext"; empty otherwise
 };
