@@ -1,3 +1,4 @@
+#include "app/ErrorTrap.h"
 #include "filelist/FolderFiles.h"
 #include "filelist/FolderScan.h"
 #include "filelist/TempTree.h"
@@ -168,6 +169,33 @@ TEST(AddFilesOfFolders, SkipsTildeNamesAndHiddenArchiveFiles)
         expected.append(readOnlyHidden); // 35 is not exactly 34
     expected.sort();
     EXPECT_EQ(rows, expected);
+}
+
+TEST(AddFilesOfFolders, AFolderThatCannotBeListedIsReportedUnderTheTrapAndSkippedWithout)
+{
+    if (!TempTree::permissionsAreEnforced())
+        GTEST_SKIP() << "permission bits do not stop the superuser";
+    TempTree tree;
+    tree.file("locked/a.pcx");
+    const QString after = tree.file("open/b.pcx");
+    chmod(QFile::encodeName(tree.at("locked")).constData(), 0);
+    const QStringList folders = {tree.at("locked/"), tree.at("open/")};
+    EventLoopYield yield;
+    QStringList rows;
+    const AddRows collect = [&](const QStringList &b) { rows += b; };
+
+    ScriptedDialogs dialogs;
+    AddFilesOfFolders(folders, "*.pcx", yield, collect);
+    EXPECT_EQ(rows, QStringList({after}));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    rows.clear();
+    ErrorTrap trap("Ostrivo2021/08/31.Form1.PushButton4_Click");
+    AddFilesOfFolders(folders, "*.pcx", yield, collect, &trap);
+    chmod(QFile::encodeName(tree.at("locked")).constData(), 0755);
+    EXPECT_EQ(rows, QStringList({after})); // nothing of the folder before is carried over
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].text.contains("in Ostrivo2021/08/31.Form1.PushButton4_Click at line 122"));
 }
 
 TEST(AddFilesOfFolders, RowsOfARootFolderHaveOneSeparator)

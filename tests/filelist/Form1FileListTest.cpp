@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -83,6 +84,39 @@ protected:
     std::unique_ptr<Form1> window;
     int screenY = 330; // inside the band where a drag never scrolls
 };
+
+// ---- The list itself ----
+
+TEST_F(FileListWindow, OneColumnOfFullPathsThatScrollsSideways)
+{
+    window = startWindow();
+    window->resize(600, 500);
+    window->show();
+    const QString longPath = "/photos/" + QString(300, QLatin1Char('n')) + "/scan.pcx";
+    fill({"/a.pcx", longPath});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->ListView1->header()->count(), 1);
+    EXPECT_EQ(window->FileList->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "PCX File(s)");
+    EXPECT_EQ(window->FileList->data(window->FileList->index(1), Qt::DisplayRole).toString(), longPath);
+    EXPECT_NEAR(window->ListView1->columnWidth(0), 467, 1);
+    // The user widens the column past the list's edge and scrolls sideways.
+    window->ListView1->setColumnWidth(0, 3000);
+    QCoreApplication::processEvents();
+    EXPECT_GT(window->ListView1->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(FileListWindow, AHundredThousandRowsGoInAsOneInsertion)
+{
+    QStringList many;
+    for (int i = 0; i < 100000; ++i)
+        many.append(QStringLiteral("/big/img%1.pcx").arg(i));
+    int insertions = 0;
+    QObject::connect(window->FileList, &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+    window->FileList->append(many);
+    EXPECT_EQ(insertions, 1);
+    EXPECT_EQ(window->FileList->count(), 100000);
+    EXPECT_EQ(window->FileList->text(100000), "/big/img99999.pcx");
+}
 
 // ---- Adding files with the dialog ----
 
