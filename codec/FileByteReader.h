@@ -18,6 +18,17 @@ public:
         return buffer_[pos_++];
     }
 
+    // The buffered bytes not yet consumed, refilling first when none are left; false at the end.
+    bool buffered(const uint8_t*& data, std::size_t& size)
+    {
+        if (pos_ == filled_ && !refill())
+            return false;
+        data = buffer_.data() + pos_;
+        size = filled_ - pos_;
+        return true;
+    }
+    void consume(std::size_t n) { pos_ += n; }
+
     // Copies up to n bytes; returns how many were available.
     std::size_t read(uint8_t* out, std::size_t n);
 

@@ -17,19 +17,42 @@ std::size_t ScanlineReader::readScanline(uint8_t* out, std::size_t n)
             pendingCount_ -= take;
             continue;
         }
-        const int b = source_.next();
-        if (b < 0)
+        const uint8_t* p;
+        std::size_t avail;
+        if (!source_.buffered(p, avail))
             break;
-        if ((b & 0xC0) != 0xC0) {
-            out[done++] = uint8_t(b);
-            continue;
+        // Decode straight from the read buffer.
+        std::size_t i = 0;
+        while (i < avail && done < n) {
+            const uint8_t b = p[i];
+            if (b < 0xC0) {
+                out[done++] = b;
+                ++i;
+                continue;
+            }
+            if (i + 1 == avail)
+                break;  // the run's value is in the next buffer
+            // A run: count in the low six bits, the value in the next byte. A count of 0 is a no-op.
+            const std::size_t count = b & 0x3F;
+            const uint8_t value = p[i + 1];
+            i += 2;
+            const std::size_t take = std::min(count, n - done);
+            std::memset(out + done, value, take);
+            done += take;
+            if (take < count) {
+                pendingValue_ = value;
+                pendingCount_ = count - take;
+            }
         }
-        // A run: count in the low six bits, the value in the next byte. A count of 0 is a no-op.
-        const int value = source_.next();
-        if (value < 0)
-            break;
-        pendingValue_ = uint8_t(value);
-        pendingCount_ = std::size_t(b & 0x3F);
+        source_.consume(i);
+        if (i < avail && done < n) {
+            const int b = source_.next();
+            const int value = source_.next();
+            if (value < 0)
+                break;
+            pendingValue_ = uint8_t(value);
+            pendingCount_ = std::size_t(b & 0x3F);
+        }
     }
     return done;
 }

@@ -401,3 +401,29 @@ TEST(TrailingGarbage, AfterTrueColourDataIsIgnored)
 }
 
 }  // namespace
+
+namespace {
+
+// The reader takes the file in 64 KiB pieces: a run whose marker is the last byte of one piece
+// and whose value is the first of the next must decode like any other.
+TEST(Rle, RunSplitAcrossTheReadBuffer)
+{
+    PcxSpec s;
+    s.width = 1000;
+    s.height = 70;
+    std::vector<uint8_t> idx(70000);
+    for (std::size_t i = 0; i < idx.size(); ++i)
+        idx[i] = uint8_t(1 + i % 2);  // no two equal neighbours: one file byte per pixel
+    for (std::size_t i = 65535; i < 65540; ++i)
+        idx[i] = 7;
+    const std::vector<uint8_t> file = buildPcx(s, indexScanlines(s, idx));
+    ASSERT_EQ(file[128 + 65535], 0xC5);
+    const Converted c = convertBytes(file);
+    ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
+    std::vector<uint8_t> expected;
+    for (uint8_t v : idx)
+        expected.insert(expected.end(), {v, v, v});
+    EXPECT_EQ(c.png.rgb(), expected);
+}
+
+}  // namespace
