@@ -3,31 +3,15 @@
 #include "platform/FileSystemErrors.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <cerrno>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
-
-namespace {
-QString withoutTrailingSeparators(QString path)
-{
-    while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
-        path.chop(1);
-    return path;
-}
-
-bool nameIsHidden(const QString &path)
-{
-    const qsizetype cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    const QString name = path.mid(cut + 1);
-    return name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") && name != QLatin1String("..");
-}
-} // namespace
 
 bool IsRootFolder(const QString &path)
 {
@@ -56,6 +40,21 @@ int FileAttributesOf(const QString &path)
     return int(attributes);
 }
 #else
+namespace {
+QString withoutTrailingSeparators(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+bool nameIsHidden(const QString &path)
+{
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+} // namespace
+
 int FileAttributesOf(const QString &path)
 {
     const QString cut = IsRootFolder(path) ? QStringLiteral("/") : withoutTrailingSeparators(path);

@@ -4,18 +4,18 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 #ifdef Q_OS_WIN
 #include "platform/FileOpenTest.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
 #else
-#include <unistd.h>
-
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #ifdef Q_OS_WIN

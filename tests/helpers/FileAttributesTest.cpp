@@ -32,6 +32,8 @@ TEST(FileAttributes, SynthesizedFromTheFileSystem)
     EXPECT_EQ(FileAttributesOf(tree.at("dangling")), 1024 + 32);
     EXPECT_EQ(FileAttributesOf("/") & 16, 16);
     EXPECT_EQ(FileAttributesOf("/") & 4, 0); // system is never set
+    EXPECT_EQ(FileAttributesOf(tree.file("ends with a backslash\\")), 32); // an ordinary character here
+    EXPECT_EQ(FileAttributesOf(tree.file("x\\.y")), 32);
 
     QFile::setPermissions(hidden, QFileDevice::ReadOwner);
     if (TempTree::permissionsAreEnforced())
