@@ -97,6 +97,11 @@ struct PickedFolder {
     QString dialogAnswer, lastFolderDot, text1;
 };
 
+void PrintTo(const PickedFolder &c, std::ostream *os)
+{
+    *os << '"' << c.dialogAnswer.toStdString() << '"';
+}
+
 class PickedFolderTest : public OutputLocationTest, public ::testing::WithParamInterface<PickedFolder>
 {
 };

@@ -83,6 +83,12 @@ struct StoredOptions {
     QList<int> reportLabels;
 };
 
+void PrintTo(const StoredOptions &c, std::ostream *os)
+{
+    const auto shown = [](const std::optional<QString> &v) { return v ? '"' + v->toStdString() + '"' : std::string("absent"); };
+    *os << "Option1 " << shown(c.option1) << ", Option2 " << shown(c.option2);
+}
+
 class StoredOptionsTest : public AppFixture, public ::testing::WithParamInterface<StoredOptions>
 {
 };
