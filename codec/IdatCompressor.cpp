@@ -12,66 +12,166 @@ namespace {
 
 constexpr std::size_t IdatChunkSize = 1 << 20;
 
+// Filtered rows of photographs are mostly small noisy residuals: string matching finds little
+// there and its short matches cost more than they save, while zlib's run-length strategy (matches
+// at distance 1 only) codes them smaller and about three times faster than libdeflate's level 6.
+// Drawings and flat areas are the other way round. Which one wins is decided by trying both on a
+// sample of the data.
+constexpr std::size_t WholeTrialLimit = 256 * 1024;  // below this, both compress everything
+constexpr int SampleSlices = 16;
+
+std::vector<uint8_t> libdeflateZlib(const uint8_t* data, std::size_t size, int level)
+{
+    libdeflate_compressor* c = libdeflate_alloc_compressor(level);
+    if (!c)
+        throw std::bad_alloc();
+    std::vector<uint8_t> out(libdeflate_zlib_compress_bound(c, size));
+    const std::size_t n = libdeflate_zlib_compress(c, data, size, out.data(), out.size());
+    libdeflate_free_compressor(c);
+    if (n == 0)
+        throw std::runtime_error("compression failed");
+    out.resize(n);
+    return out;
+}
+
+void initZlib(z_stream& z, int level, int strategy)
+{
+    if (deflateInit2(&z, level, Z_DEFLATED, 15, 9, strategy) != Z_OK)
+        throw std::bad_alloc();
+}
+
+std::vector<uint8_t> zlibRle(const uint8_t* data, std::size_t size)
+{
+    z_stream z{};
+    initZlib(z, 6, Z_RLE);
+    std::vector<uint8_t> out(deflateBound(&z, uLong(size)));
+    z.next_in = const_cast<uint8_t*>(data);
+    z.avail_in = uInt(size);
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END)
+        throw std::runtime_error("compression failed");
+    return out;
+}
+
+// Evenly spaced slices of the data, about 1/16 of it.
+std::vector<uint8_t> sampleOf(const std::vector<uint8_t>& data)
+{
+    const std::size_t slice = std::max<std::size_t>(data.size() / (SampleSlices * 16), 4096);
+    std::vector<uint8_t> sample;
+    for (int i = 0; i < SampleSlices; ++i) {
+        const std::size_t at = data.size() / SampleSlices * std::size_t(i);
+        const std::size_t n = std::min(slice, data.size() - at);
+        sample.insert(sample.end(), data.begin() + std::ptrdiff_t(at), data.begin() + std::ptrdiff_t(at + n));
+    }
+    return sample;
+}
+
+bool runLengthWins(const std::vector<uint8_t>& sample, int level)
+{
+    return zlibRle(sample.data(), sample.size()).size() < libdeflateZlib(sample.data(), sample.size(), level).size();
+}
+
 class OneShotCompressor : public IdatCompressor {
 public:
-    OneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level) : out_(out), level_(level)
+    OneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level, bool filtered)
+        : out_(out), level_(level), filtered_(filtered)
     {
-        filtered_.reserve(totalSize);
+        data_.reserve(totalSize);
     }
 
-    void add(const uint8_t* row, std::size_t size) override { filtered_.insert(filtered_.end(), row, row + size); }
+    void add(const uint8_t* row, std::size_t size) override { data_.insert(data_.end(), row, row + size); }
 
     void finish() override
     {
-        libdeflate_compressor* c = libdeflate_alloc_compressor(level_);
-        if (!c)
-            throw std::bad_alloc();
-        std::vector<uint8_t> compressed(libdeflate_zlib_compress_bound(c, filtered_.size()));
-        const std::size_t n = libdeflate_zlib_compress(c, filtered_.data(), filtered_.size(), compressed.data(),
-                                                       compressed.size());
-        libdeflate_free_compressor(c);
-        if (n == 0)
-            throw std::runtime_error("compression failed");
-        std::vector<uint8_t>().swap(filtered_);
-        for (std::size_t at = 0; at < n; at += IdatChunkSize)
-            out_.writeChunk("IDAT", compressed.data() + at, std::min(IdatChunkSize, n - at));
+        std::vector<uint8_t> compressed;
+        if (!filtered_) {
+            compressed = libdeflateZlib(data_.data(), data_.size(), level_);
+        } else if (data_.size() <= WholeTrialLimit) {
+            compressed = libdeflateZlib(data_.data(), data_.size(), level_);
+            std::vector<uint8_t> rle = zlibRle(data_.data(), data_.size());
+            if (rle.size() < compressed.size())
+                compressed.swap(rle);
+        } else if (runLengthWins(sampleOf(data_), level_)) {
+            compressed = zlibRle(data_.data(), data_.size());
+        } else {
+            compressed = libdeflateZlib(data_.data(), data_.size(), level_);
+        }
+        std::vector<uint8_t>().swap(data_);
+        for (std::size_t at = 0; at < compressed.size(); at += IdatChunkSize)
+            out_.writeChunk("IDAT", compressed.data() + at, std::min(IdatChunkSize, compressed.size() - at));
     }
 
 private:
     PngChunkWriter& out_;
     int level_;
-    std::vector<uint8_t> filtered_;
+    bool filtered_;
+    std::vector<uint8_t> data_;
 };
 
+// For images too large to hold: the first rows are kept until there is a sample large enough to
+// choose the zlib strategy, then everything streams through zlib.
 class StreamingCompressor : public IdatCompressor {
 public:
-    StreamingCompressor(PngChunkWriter& out, int level, bool filtered) : out_(out), buffer_(256 * 1024)
+    static constexpr std::size_t SampleSize = 1 << 20;
+
+    StreamingCompressor(PngChunkWriter& out, int level, bool filtered)
+        : out_(out), level_(level), filtered_(filtered), buffer_(256 * 1024)
     {
-        // Filtered rows are small numbers around zero, which zlib's Z_FILTERED strategy (favouring
-        // literals over short matches) compresses better and faster, as libpng has long done.
-        if (deflateInit2(&z_, level, Z_DEFLATED, 15, 8, filtered ? Z_FILTERED : Z_DEFAULT_STRATEGY) != Z_OK)
-            throw std::bad_alloc();
-        z_.next_out = buffer_.data();
-        z_.avail_out = unsigned(buffer_.size());
     }
-    ~StreamingCompressor() override { deflateEnd(&z_); }
+    ~StreamingCompressor() override
+    {
+        if (started_)
+            deflateEnd(&z_);
+    }
 
     void add(const uint8_t* row, std::size_t size) override
     {
-        z_.next_in = const_cast<uint8_t*>(row);
-        z_.avail_in = unsigned(size);
-        while (z_.avail_in > 0)
-            step(Z_NO_FLUSH);
+        if (!started_) {
+            head_.insert(head_.end(), row, row + size);
+            if (head_.size() >= SampleSize)
+                start();
+            return;
+        }
+        feed(row, size);
     }
 
     void finish() override
     {
+        if (!started_)
+            start();
         while (step(Z_FINISH) != Z_STREAM_END) {
         }
         flushBuffer();
     }
 
 private:
+    void start()
+    {
+        // Filtered rows: run-length coding or, where matching pays, zlib's Z_FILTERED strategy,
+        // which favours literals over short matches as libpng does. Palette rows: plain matching.
+        int strategy = Z_DEFAULT_STRATEGY;
+        if (filtered_)
+            strategy = runLengthWins(head_, 6) ? Z_RLE : Z_FILTERED;
+        initZlib(z_, level_, strategy);
+        z_.next_out = buffer_.data();
+        z_.avail_out = uInt(buffer_.size());
+        started_ = true;
+        feed(head_.data(), head_.size());
+        std::vector<uint8_t>().swap(head_);
+    }
+
+    void feed(const uint8_t* data, std::size_t size)
+    {
+        z_.next_in = const_cast<uint8_t*>(data);
+        z_.avail_in = uInt(size);
+        while (z_.avail_in > 0)
+            step(Z_NO_FLUSH);
+    }
+
     int step(int flush)
     {
         const int rc = deflate(&z_, flush);
@@ -88,19 +188,24 @@ private:
         if (n)
             out_.writeChunk("IDAT", buffer_.data(), n);
         z_.next_out = buffer_.data();
-        z_.avail_out = unsigned(buffer_.size());
+        z_.avail_out = uInt(buffer_.size());
     }
 
     PngChunkWriter& out_;
+    int level_;
+    bool filtered_;
+    std::vector<uint8_t> head_;
     std::vector<uint8_t> buffer_;
     z_stream z_{};
+    bool started_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<IdatCompressor> makeOneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level)
+std::unique_ptr<IdatCompressor> makeOneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level,
+                                                      bool filtered)
 {
-    return std::make_unique<OneShotCompressor>(out, totalSize, level);
+    return std::make_unique<OneShotCompressor>(out, totalSize, level, filtered);
 }
 
 std::unique_ptr<IdatCompressor> makeStreamingCompressor(PngChunkWriter& out, int level, bool filtered)

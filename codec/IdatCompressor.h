@@ -14,8 +14,10 @@ public:
     virtual void finish() = 0;
 };
 
-// libdeflate compresses the whole image in one call: fastest and smallest, but it holds the filtered
-// image and its compressed form in memory. The zlib stream keeps only its window and a small
-// buffer, for images too large for that.
-std::unique_ptr<IdatCompressor> makeOneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level);
+// The one-shot compressor holds the whole filtered image and compresses it in one call (libdeflate,
+// or zlib's run-length strategy for noisy filtered rows): fastest and smallest, but memory grows
+// with the image. The streaming compressor keeps only zlib's window and small buffers, for images
+// too large for that. `filtered` says the rows went through PNG's predicting filters.
+std::unique_ptr<IdatCompressor> makeOneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level,
+                                                      bool filtered);
 std::unique_ptr<IdatCompressor> makeStreamingCompressor(PngChunkWriter& out, int level, bool filtered);

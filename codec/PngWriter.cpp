@@ -24,7 +24,7 @@ PngWriter::PngWriter(OutputSink& sink, const PngFormat& format, const PngWriterO
 {
     const uint64_t total = filteredSize(format);
     if (total <= options.oneShotLimit)
-        compressor_ = makeOneShotCompressor(chunks_, std::size_t(total), options.oneShotLevel);
+        compressor_ = makeOneShotCompressor(chunks_, std::size_t(total), options.oneShotLevel, filtersPay(format));
     else
         compressor_ = makeStreamingCompressor(chunks_, options.streamingLevel, filtersPay(format));
     writeHeaderChunks();
