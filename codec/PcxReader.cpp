@@ -15,6 +15,7 @@
 namespace {
 
 constexpr uint64_t TrailingPaletteSize = 769;  // 0x0C marker + 256 RGB triples
+constexpr uint64_t ScanCacheLimit = 4u << 20;
 
 unsigned smallestDepthFor(unsigned maxIndex)
 {
@@ -135,13 +136,21 @@ PcxReader::ScanResult PcxReader::scanPixelData(uint64_t end)
     ScanlineReader lines(bytes, header_.rleEncoded);
     ScanResult result;
     const std::size_t n = scanline_.size();
+    // Small images keep the scanlines of this pass, so that rows need not be decoded twice. The
+    // cache grows with the data actually decoded, never with what the header claims.
+    cache_.clear();
+    cacheIncompleteRow_.reset();
+    useCache_ = uint64_t(header_.height) * n <= ScanCacheLimit;
     const std::size_t alphaOffset = 3 * std::size_t(header_.bytesPerLine);
     for (uint32_t y = 0; y < header_.height; ++y) {
         const std::size_t got = lines.readScanline(scanline_.data(), n);
         if (got < n) {
             result.complete = false;
             std::memset(scanline_.data() + got, 0, n - got);
+            cacheIncompleteRow_ = y;
         }
+        if (useCache_)
+            cache_.insert(cache_.end(), scanline_.begin(), scanline_.end());
         if (header_.planes == 1)
             result.maxIndex = std::max(result.maxIndex, ScanlineUnpacker::maxIndex(scanline_.data(), header_.width));
         else if (header_.planes == 4 && !result.anyAlpha)
@@ -201,11 +210,21 @@ void PcxReader::settle256ColourPalette()
 void PcxReader::readRow(uint8_t* pngRow)
 {
     const std::size_t n = scanline_.size();
-    const std::size_t got = scanlines_->readScanline(scanline_.data(), n);
-    if (got < n) {
-        std::memset(scanline_.data() + got, 0, n - got);
-        if (!firstTruncatedRow_)
+    if (useCache_) {
+        const std::size_t at = std::size_t(rowsRead_) * n;
+        if (at < cache_.size())
+            std::memcpy(scanline_.data(), &cache_[at], n);
+        else
+            std::memset(scanline_.data(), 0, n);
+        if (cacheIncompleteRow_ && rowsRead_ >= *cacheIncompleteRow_ && !firstTruncatedRow_)
             firstTruncatedRow_ = rowsRead_;
+    } else {
+        const std::size_t got = scanlines_->readScanline(scanline_.data(), n);
+        if (got < n) {
+            std::memset(scanline_.data() + got, 0, n - got);
+            if (!firstTruncatedRow_)
+                firstTruncatedRow_ = rowsRead_;
+        }
     }
     ++rowsRead_;
     if (!dropAlpha_) {

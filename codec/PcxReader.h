@@ -66,6 +66,9 @@ private:
     std::vector<uint8_t> scanline_;
     std::vector<uint8_t> fullRow_;  // RGBA row when the alpha plane is dropped
     bool dropAlpha_ = false;
+    bool useCache_ = false;  // rows come from cache_, filled by the last scanPixelData()
+    std::vector<uint8_t> cache_;
+    std::optional<uint32_t> cacheIncompleteRow_;
     uint32_t rowsRead_ = 0;
     std::optional<uint32_t> firstTruncatedRow_;
     std::optional<unsigned> paletteColoursFound_;

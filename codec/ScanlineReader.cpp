@@ -37,7 +37,13 @@ std::size_t ScanlineReader::readScanline(uint8_t* out, std::size_t n)
             const uint8_t value = p[i + 1];
             i += 2;
             const std::size_t take = std::min(count, n - done);
-            std::memset(out + done, value, take);
+            if (take <= 4) {
+                // Short runs are common (every byte from 0xC0 up is stored as a run of one).
+                for (std::size_t k = 0; k < take; ++k)
+                    out[done + k] = value;
+            } else {
+                std::memset(out + done, value, take);
+            }
             done += take;
             if (take < count) {
                 pendingValue_ = value;
