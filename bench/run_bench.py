@@ -1,0 +1,99 @@
+#!/usr/bin/python3
+"""Times pcx2png against other PCX readers, as whole processes, on the benchmark corpus.
+   run_bench.py PCX2PNG CORPUS_DIR OUT_DIR [--runs N] [--huge]"""
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+PILLOW = ('import sys; from PIL import Image; '
+          'Image.open(sys.argv[1]).save(sys.argv[2])')
+
+
+def peers(pcx2png):
+    """name -> function(input, output) returning the command (argument list)."""
+    tools = {
+        'pcx2png': lambda i, o: [pcx2png, '-out', 'png', '-o', o, i],
+        'gm': lambda i, o: ['gm', 'convert', i, o],
+        'imagemagick': lambda i, o: ['convert', i, o],
+        'netpbm': lambda i, o: ['sh', '-c', 'pcxtoppm "$1" | pnmtopng > "$2"', 'sh', i, o],
+        'pillow': lambda i, o: ['/usr/bin/python3', '-c', PILLOW, i, o],
+    }
+    need = {'gm': 'gm', 'imagemagick': 'convert', 'netpbm': 'pcxtoppm', 'pillow': '/usr/bin/python3'}
+    return {k: v for k, v in tools.items() if k not in need or shutil.which(need[k])}
+
+
+def run_batch(command, pairs):
+    start = time.perf_counter()
+    for i, o in pairs:
+        r = subprocess.run(command(i, o), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        if r.returncode != 0 or not os.path.exists(o):
+            raise RuntimeError('%s failed on %s: %s' % (command(i, o)[0], i, r.stderr.decode()[-300:]))
+    return time.perf_counter() - start
+
+
+def peak_rss_kib(command):
+    r = subprocess.run(['/usr/bin/time', '-v'] + command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    m = re.search(rb'Maximum resident set size \(kbytes\): (\d+)', r.stderr)
+    return int(m.group(1)) if m else None
+
+
+def same_pixels(a, b):
+    try:
+        with Image.open(a) as x, Image.open(b) as y:
+            return x.convert('RGBA').tobytes() == y.convert('RGBA').tobytes()
+    except Exception:
+        return False
+
+
+def main():
+    pcx2png, corpus, out = sys.argv[1], sys.argv[2], sys.argv[3]
+    runs = int(sys.argv[sys.argv.index('--runs') + 1]) if '--runs' in sys.argv else 5
+    tools = peers(pcx2png)
+    os.makedirs(out, exist_ok=True)
+    cases = [('24-bit 1600x1200', ['photo24.pcx']), ('8-bit 1600x1200', ['photo8.pcx']),
+             ('16-colour planar 1600x1200', ['photo16.pcx']), ('1-bit 1600x1200', ['photo1.pcx']),
+             ('100 files 143x101 24-bit', sorted('small/' + f for f in os.listdir(os.path.join(corpus, 'small'))
+                                                 if f.endswith('.pcx')))]
+    if '--huge' in sys.argv:
+        cases = [('24-bit 20000x20000', ['huge.pcx'])]
+        runs = 1
+    results = {}
+    for title, files in cases:
+        print('\n== %s (%d run%s, median wall time of the whole batch)' % (title, runs, '' if runs == 1 else 's'))
+        row = {}
+        for name, command in tools.items():
+            pairs = [(os.path.join(corpus, f), os.path.join(out, name + '-' + f.replace('/', '-')[:-4] + '.png'))
+                     for f in files]
+            times = [run_batch(command, pairs) for _ in range(runs)]
+            size = sum(os.path.getsize(o) for _, o in pairs)
+            rss = peak_rss_kib(command(*pairs[0]))
+            exact = all(same_pixels(o, os.path.join(out, 'pcx2png-' + os.path.basename(o).split('-', 1)[1]))
+                        for _, o in pairs[:5]) if name != 'pcx2png' else True
+            row[name] = {'time': statistics.median(times), 'size': size, 'rss': rss, 'same': exact}
+        ours = row['pcx2png']
+        print('%-12s %10s %9s %12s %9s %10s %s' % ('tool', 'time [s]', 'ours/it', 'PNG bytes', 'ours/it',
+                                                  'peak RSS', 'same pixels as pcx2png'))
+        for name, r in row.items():
+            print('%-12s %10.3f %9.3f %12d %9.3f %7.1f MiB %s' % (
+                name, r['time'], ours['time'] / r['time'], r['size'], ours['size'] / r['size'],
+                (r['rss'] or 0) / 1024, 'yes' if r['same'] else 'NO'))
+        others = {k: v for k, v in row.items() if k != 'pcx2png'}
+        if others:
+            fastest = min(others, key=lambda k: others[k]['time'])
+            smallest = min(others, key=lambda k: others[k]['size'])
+            print('-> time vs fastest peer (%s): %.3f   size vs smallest peer (%s): %.4f   peak RSS %.1f MiB' % (
+                fastest, ours['time'] / others[fastest]['time'], smallest, ours['size'] / others[smallest]['size'],
+                (ours['rss'] or 0) / 1024))
+        results[title] = row
+    with open(os.path.join(out, 'results.json'), 'w') as f:
+        json.dump(results, f, indent=1)
+
+
+main()
