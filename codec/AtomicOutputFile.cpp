@@ -54,10 +54,12 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The target's name, shortened so that the temporary name stays within the 255-byte name limit.
 std::string nameOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.substr(0, 200);
 }
 
 mode_t newFileMode()

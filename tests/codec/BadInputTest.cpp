@@ -10,7 +10,7 @@ namespace {
 
 std::vector<uint8_t> validRgb(uint16_t w = 4, uint16_t h = 3)
 {
-    PcxSpec s;
+    PcxFields s;
     s.planes = 3;
     s.width = w;
     s.height = h;
@@ -104,7 +104,7 @@ TEST(UnreadableInput, NoReadPermission)
 TEST(TruncatedData, GivesBestEffortPngAndWarning)
 {
     for (const PcxEncoding encoding : {PcxEncoding::RlePerLine, PcxEncoding::Raw}) {
-        PcxSpec s;
+        PcxFields s;
         s.planes = 3;
         s.width = 6;
         s.height = 10;
@@ -140,7 +140,7 @@ TEST(TruncatedData, HeaderWithoutAnyPixelData)
 
 TEST(TruncatedData, PaletteCutShortKeepsTheColoursThatArePresent)
 {
-    PcxSpec s;
+    PcxFields s;
     s.width = 4;
     s.height = 1;
     std::vector<uint8_t> file = buildPcx(s, {0, 1, 2, 3});
@@ -155,7 +155,7 @@ TEST(TruncatedData, PaletteCutShortKeepsTheColoursThatArePresent)
 // PNG still comes out (black), row by row.
 TEST(TruncatedData, BigClaimFromSmallFileStreams)
 {
-    PcxSpec s;
+    PcxFields s;
     s.planes = 3;
     s.width = 4000;
     s.height = 3000;

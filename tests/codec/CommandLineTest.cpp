@@ -121,7 +121,7 @@ ProcessRun runPcx2png(const std::vector<std::string>& args, const std::function<
 
 std::vector<uint8_t> tinyPcx()
 {
-    PcxSpec s;
+    PcxFields s;
     s.planes = 3;
     s.width = 2;
     s.height = 2;
@@ -196,7 +196,7 @@ TEST(Pcx2pngCommand, HelpDocumentsTheExitCodesAndVersionPrints)
 TEST(Pcx2pngCommand, TerminationSignalRemovesTheTemporaryFile)
 {
     TempFolder dir;
-    PcxSpec s;
+    PcxFields s;
     s.planes = 3;
     s.width = 1600;
     s.height = 1200;

@@ -32,9 +32,9 @@ inline std::vector<uint8_t> flatten(const std::vector<Colour>& colours)
     return out;
 }
 
-inline void setHeaderColours(PcxSpec& spec, const std::vector<Colour>& colours)
+inline void setHeaderColours(PcxFields& fields, const std::vector<Colour>& colours)
 {
     for (std::size_t i = 0; i < colours.size() && i < 16; ++i)
         for (int c = 0; c < 3; ++c)
-            spec.headerPalette[3 * i + c] = colours[i][c];
+            fields.headerPalette[3 * i + c] = colours[i][c];
 }

@@ -13,7 +13,7 @@ const std::vector<Colour> Ega{Black, Blue, Green, Cyan, Red, Magenta, Brown, Lig
                               {85, 85, 85}, {85, 85, 255}, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White};
 
 // Indices 0..count-1 repeated over a width x height image, shifted per row.
-std::vector<uint8_t> indexRamp(const PcxSpec& s, unsigned count)
+std::vector<uint8_t> indexRamp(const PcxFields& s, unsigned count)
 {
     std::vector<uint8_t> idx;
     for (unsigned y = 0; y < s.height; ++y)
@@ -22,7 +22,7 @@ std::vector<uint8_t> indexRamp(const PcxSpec& s, unsigned count)
     return idx;
 }
 
-std::vector<uint8_t> expectedRgb(const PcxSpec& s, const std::vector<uint8_t>& idx, const std::vector<Colour>& colours)
+std::vector<uint8_t> expectedRgb(const PcxFields& s, const std::vector<uint8_t>& idx, const std::vector<Colour>& colours)
 {
     (void)s;
     std::vector<uint8_t> out;
@@ -41,7 +41,7 @@ class CgaPalette : public ::testing::TestWithParam<CgaCase> {};
 
 TEST_P(CgaPalette, ColoursComeFromTheBackgroundAndFlagBits)
 {
-    PcxSpec s;
+    PcxFields s;
     s.bits = 2;
     s.width = 9;
     s.height = 3;
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(HeaderBits, CgaPalette,
 
 TEST(FourColour, RgbHeaderPaletteOfLaterWritersIsUsedAsIs)
 {
-    PcxSpec s;
+    PcxFields s;
     s.bits = 2;
     s.width = 7;
     s.height = 2;
@@ -82,7 +82,7 @@ TEST(FourColour, RgbHeaderPaletteOfLaterWritersIsUsedAsIs)
 TEST(SixteenColour, Version3AndEmptyHeaderPalettesMeanTheDefaultPalette)
 {
     for (const bool version3 : {true, false}) {
-        PcxSpec s;
+        PcxFields s;
         s.bits = 1;
         s.planes = 4;
         s.width = 19;
@@ -114,7 +114,7 @@ TEST(Monochrome, PaletteRules)
         {"version 3 ignores the header", 3, {{200, 0, 0}, {0, 0, 90}}, {Black, White}, 0},
     };
     for (const Case& k : cases) {
-        PcxSpec s;
+        PcxFields s;
         s.bits = 1;
         s.version = k.version;
         s.width = 21;
@@ -140,7 +140,7 @@ std::vector<uint8_t> rgbaPixels(unsigned w, unsigned h, bool withAlpha)
 
 TEST(TrueColour, ThirtyTwoBitKeepsItsAlpha)
 {
-    PcxSpec s;
+    PcxFields s;
     s.planes = 4;
     s.width = 7;
     s.height = 5;
@@ -153,7 +153,7 @@ TEST(TrueColour, ThirtyTwoBitKeepsItsAlpha)
 
 TEST(TrueColour, AlphaPlaneThatIsZeroEverywhereMeansOpaque)
 {
-    PcxSpec s;
+    PcxFields s;
     s.planes = 4;
     s.width = 7;
     s.height = 5;
@@ -179,7 +179,7 @@ class EncodingAndStride : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(EncodingAndStride, GiveTheSamePixels)
 {
     const LayoutCase& k = GetParam();
-    PcxSpec s;
+    PcxFields s;
     s.bits = k.bits;
     s.planes = k.planes;
     s.width = 67;  // not a multiple of 8: the last byte of each line is partly padding
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Rle, RunOfZeroLengthIsSkipped)
 {
-    PcxSpec s;
+    PcxFields s;
     s.planes = 3;
     s.width = 2;
     s.height = 1;
@@ -254,15 +254,15 @@ TEST(Rle, RunOfZeroLengthIsSkipped)
 }
 
 // 8-bit images: where the palette is, and when the image is grayscale.
-PcxSpec gray8(uint16_t w, uint16_t h)
+PcxFields gray8(uint16_t w, uint16_t h)
 {
-    PcxSpec s;
+    PcxFields s;
     s.width = w;
     s.height = h;
     return s;
 }
 
-std::vector<uint8_t> allLevels(const PcxSpec& s)
+std::vector<uint8_t> allLevels(const PcxFields& s)
 {
     std::vector<uint8_t> idx;
     for (unsigned i = 0; i < unsigned(s.width) * s.height; ++i)
@@ -273,7 +273,7 @@ std::vector<uint8_t> allLevels(const PcxSpec& s)
 TEST(Palette256, WithoutPaletteOrWithAnEmptyOneTheImageIsGrayscale)
 {
     for (const int variant : {0, 1, 2}) {
-        PcxSpec s = gray8(32, 8);  // 256 pixels, each level once
+        PcxFields s = gray8(32, 8);  // 256 pixels, each level once
         s.paletteInfo = variant == 1 ? 2 : 1;
         const auto idx = allLevels(s);
         std::vector<uint8_t> file = buildPcx(s, indexScanlines(s, idx));
@@ -292,7 +292,7 @@ TEST(Palette256, WithoutPaletteOrWithAnEmptyOneTheImageIsGrayscale)
 
 TEST(Palette256, GrayRampPaletteIsWrittenAsGrayscale)
 {
-    PcxSpec s = gray8(32, 8);
+    PcxFields s = gray8(32, 8);
     s.paletteInfo = 2;
     std::vector<Colour> ramp;
     for (unsigned i = 0; i < 256; ++i)
@@ -315,7 +315,7 @@ std::vector<Colour> testPalette()
 
 TEST(Palette256, PaletteRightAfterTheDataIsFoundDespiteTrailingBytes)
 {
-    PcxSpec s = gray8(32, 8);
+    PcxFields s = gray8(32, 8);
     const auto idx = allLevels(s);
     std::vector<uint8_t> file = buildPcx(s, indexScanlines(s, idx));
     appendTrailingPalette(file, testPalette());
@@ -327,7 +327,7 @@ TEST(Palette256, PaletteRightAfterTheDataIsFoundDespiteTrailingBytes)
 
 TEST(Palette256, OnlyUsedEntriesAreStoredWithTheFewestBits)
 {
-    PcxSpec s = gray8(10, 3);
+    PcxFields s = gray8(10, 3);
     std::vector<uint8_t> idx(30);
     for (std::size_t i = 0; i < idx.size(); ++i)
         idx[i] = uint8_t(i % 3);  // 3 colours: 2 bits
@@ -347,7 +347,7 @@ TEST(Palette256, OnlyUsedEntriesAreStoredWithTheFewestBits)
 TEST(Palette256, MarkerByteInsidePixelsOfAGrayscaleFile)
 {
     for (const uint16_t info : {2, 1}) {
-        PcxSpec s = gray8(40, 40);
+        PcxFields s = gray8(40, 40);
         s.paletteInfo = info;
         std::vector<uint8_t> idx(1600, 0x80);
         idx[1600 - 769] = 0x0C;
@@ -370,7 +370,7 @@ TEST(Resolution, PrintResolutionBecomesPhysButScreenSizesDoNot)
     };
     for (const Case& k : {Case{300, 300, 11811, 11811}, Case{72, 144, 2835, 5669}, Case{640, 480, 0, 0},
                           Case{0, 300, 0, 0}, Case{12, 4, 0, 0}}) {
-        PcxSpec s;
+        PcxFields s;
         s.planes = 3;
         s.width = 12;
         s.height = 4;
@@ -386,7 +386,7 @@ TEST(Resolution, PrintResolutionBecomesPhysButScreenSizesDoNot)
 
 TEST(TrailingGarbage, AfterTrueColourDataIsIgnored)
 {
-    PcxSpec s;
+    PcxFields s;
     s.planes = 3;
     s.width = 5;
     s.height = 2;
@@ -408,7 +408,7 @@ namespace {
 // and whose value is the first of the next must decode like any other.
 TEST(Rle, RunSplitAcrossTheReadBuffer)
 {
-    PcxSpec s;
+    PcxFields s;
     s.width = 1000;
     s.height = 70;
     std::vector<uint8_t> idx(70000);

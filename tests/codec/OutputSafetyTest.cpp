@@ -13,7 +13,7 @@ namespace {
 
 std::vector<uint8_t> smallPcx()
 {
-    PcxSpec s;
+    PcxFields s;
     s.planes = 3;
     s.width = 3;
     s.height = 2;
@@ -112,6 +112,20 @@ TEST(AtomicOutputFile, NothingAppearsWithoutCommit)
     }
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"x.png"});
     EXPECT_EQ(readFile(dir.file("x.png")), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OutputSafety, LongestFileNameStillGetsATemporaryFile)
+{
+    TempFolder dir;
+    writeFile(dir.file("in.pcx"), smallPcx());
+    const std::string name = std::string(251, 'n') + ".png";  // 255 bytes, the limit
+    const ConversionResult r = convertPcxToPng(dir.file("in.pcx"), dir.file(name));
+    EXPECT_EQ(r.code, ExitCode::Converted) << r.message;
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.pcx", name}));
 }
 
 }  // namespace

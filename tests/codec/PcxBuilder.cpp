@@ -14,7 +14,7 @@ void put16(std::vector<uint8_t>& b, std::size_t at, uint16_t v)
 
 }  // namespace
 
-std::vector<uint8_t> pcxHeaderBytes(const PcxSpec& s, PcxEncoding encoding)
+std::vector<uint8_t> pcxHeaderBytes(const PcxFields& s, PcxEncoding encoding)
 {
     std::vector<uint8_t> h(128, 0);
     h[0] = 0x0A;
@@ -51,13 +51,13 @@ std::vector<uint8_t> rleEncode(const std::vector<uint8_t>& data, std::size_t lin
     return out;
 }
 
-std::vector<uint8_t> buildPcx(const PcxSpec& spec, const std::vector<uint8_t>& scanlines, PcxEncoding encoding)
+std::vector<uint8_t> buildPcx(const PcxFields& fields, const std::vector<uint8_t>& scanlines, PcxEncoding encoding)
 {
-    std::vector<uint8_t> file = pcxHeaderBytes(spec, encoding);
+    std::vector<uint8_t> file = pcxHeaderBytes(fields, encoding);
     if (encoding == PcxEncoding::Raw) {
         file.insert(file.end(), scanlines.begin(), scanlines.end());
     } else {
-        const auto rle = rleEncode(scanlines, spec.scanlineBytes(), encoding == PcxEncoding::RlePerLine);
+        const auto rle = rleEncode(scanlines, fields.scanlineBytes(), encoding == PcxEncoding::RlePerLine);
         file.insert(file.end(), rle.begin(), rle.end());
     }
     return file;
@@ -71,7 +71,7 @@ void appendTrailingPalette(std::vector<uint8_t>& file, const std::vector<std::ar
             file.push_back(i < colours.size() ? colours[i][c] : 0);
 }
 
-std::vector<uint8_t> indexScanlines(const PcxSpec& s, const std::vector<uint8_t>& indices)
+std::vector<uint8_t> indexScanlines(const PcxFields& s, const std::vector<uint8_t>& indices)
 {
     const std::size_t bpl = s.lineBytes();
     std::vector<uint8_t> out(s.height * s.scanlineBytes(), 0);
@@ -92,7 +92,7 @@ std::vector<uint8_t> indexScanlines(const PcxSpec& s, const std::vector<uint8_t>
     return out;
 }
 
-std::vector<uint8_t> planarScanlines(const PcxSpec& s, const std::vector<uint8_t>& pixels)
+std::vector<uint8_t> planarScanlines(const PcxFields& s, const std::vector<uint8_t>& pixels)
 {
     const std::size_t bpl = s.lineBytes();
     std::vector<uint8_t> out(s.height * s.scanlineBytes(), 0);

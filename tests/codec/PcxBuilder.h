@@ -6,7 +6,7 @@
 #include <vector>
 
 // Builds PCX files byte by byte for tests, including variants no tool writes.
-struct PcxSpec {
+struct PcxFields {
     uint8_t version = 5;
     uint8_t bits = 8;
     uint8_t planes = 1;
@@ -27,21 +27,21 @@ enum class PcxEncoding {
     Raw,            // encoding byte 0, scanlines stored as they are
 };
 
-std::vector<uint8_t> pcxHeaderBytes(const PcxSpec& spec, PcxEncoding encoding);
+std::vector<uint8_t> pcxHeaderBytes(const PcxFields& fields, PcxEncoding encoding);
 std::vector<uint8_t> rleEncode(const std::vector<uint8_t>& data, std::size_t lineLength, bool breakAtLines);
 
 // Header + encoded pixel data; `scanlines` holds height x planes x bytesPerLine raw bytes.
-std::vector<uint8_t> buildPcx(const PcxSpec& spec, const std::vector<uint8_t>& scanlines,
+std::vector<uint8_t> buildPcx(const PcxFields& fields, const std::vector<uint8_t>& scanlines,
                               PcxEncoding encoding = PcxEncoding::RlePerLine);
 
 // Appends the 0x0C marker and 256 RGB entries (missing ones are black).
 void appendTrailingPalette(std::vector<uint8_t>& file, const std::vector<std::array<uint8_t, 3>>& colours);
 
-// Lays out palette indices (width x height, row major) as PCX scanlines for spec's bits and planes.
-std::vector<uint8_t> indexScanlines(const PcxSpec& spec, const std::vector<uint8_t>& indices);
+// Lays out palette indices (width x height, row major) as PCX scanlines for the bits and planes of `fields`.
+std::vector<uint8_t> indexScanlines(const PcxFields& fields, const std::vector<uint8_t>& indices);
 
 // Lays out RGB or RGBA pixels (interleaved) as 3 or 4 planes per scanline.
-std::vector<uint8_t> planarScanlines(const PcxSpec& spec, const std::vector<uint8_t>& interleaved);
+std::vector<uint8_t> planarScanlines(const PcxFields& fields, const std::vector<uint8_t>& interleaved);
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> readFile(const std::string& path);
