@@ -62,7 +62,10 @@ def main():
              ('100 files 143x101 24-bit', sorted('small/' + f for f in os.listdir(os.path.join(corpus, 'small'))
                                                  if f.endswith('.pcx')))]
     if '--huge' in sys.argv:
+        # Only pcx2png: the point is its memory on an image of 1.2 GB of pixels (Pillow refuses
+        # images this large, the others take many minutes).
         cases = [('24-bit 20000x20000', ['huge.pcx'])]
+        tools = {'pcx2png': tools['pcx2png']}
         runs = 1
     results = {}
     for title, files in cases:
