@@ -125,3 +125,37 @@ TEST(PngWriterReaders, NetpbmReadsTheOutput)
 }
 
 }  // namespace
+
+namespace {
+
+// Above the size where both compressors are tried on a sample: noisy rows (run-length coding
+// wins) and a repeating drawing (string matching wins) must both come back exactly.
+TEST(PngWriterLargeImages, NoisyAndRepetitiveContentBothRoundTrip)
+{
+    for (const bool noisy : {true, false}) {
+        Sample s;
+        s.format.width = 400;
+        s.format.height = 300;
+        s.format.colourType = PngFormat::ColourType::Rgb;
+        std::mt19937 rng(5);
+        for (uint32_t y = 0; y < 300; ++y) {
+            std::vector<uint8_t> row(1200);
+            for (uint32_t x = 0; x < 400; ++x)
+                for (unsigned c = 0; c < 3; ++c) {
+                    const uint8_t v = noisy ? uint8_t(x / 2 + y / 3 + c * 40 + rng() % 7)
+                                            : uint8_t(((x / 7 + y / 5) % 4) * 60 + c * 3 + (x % 13 == 0) * 90);
+                    row[x * 3 + c] = v;
+                }
+            s.rows.push_back(row);
+        }
+        std::vector<uint8_t> rgba;
+        for (const auto& row : s.rows)
+            for (std::size_t i = 0; i < row.size(); i += 3)
+                rgba.insert(rgba.end(), {row[i], row[i + 1], row[i + 2], 255});
+        const DecodedPng png = decodePng(encode(s, {}));
+        ASSERT_TRUE(png.ok) << png.error;
+        EXPECT_EQ(png.rgba, rgba) << (noisy ? "noisy" : "repetitive");
+    }
+}
+
+}  // namespace
