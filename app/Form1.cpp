@@ -14,6 +14,7 @@
 #include "filelist/SampleFiles.h"
 #include "helpers/FolderPicker.h"
 #include "platform/DesktopFolder.h"
+#include "platform/EventLoopYield.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
@@ -327,6 +328,9 @@ void Form1::PushButton9_Click()
 void Form1::closeEvent(QCloseEvent *event)
 {
     event->accept();
+    // A folder scan or drop in progress yields to nested event processing; it stops at its next
+    // yield so control gets back to the main loop, which exit() then ends.
+    EventLoopYield::stopAll();
     QCoreApplication::exit(0);
 }
 

@@ -61,6 +61,8 @@ void AddDroppedItems(const QStringList &items, EventLoopYield &yield, const AddR
         files.clear();
     };
     for (const QString &item : items) {
+        if (yield.stopped())
+            return;
         if (!stillThere(item))
             continue;
         if (!IsFolder(item)) {

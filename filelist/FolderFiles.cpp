@@ -61,6 +61,8 @@ void AddFilesOfFolders(const QStringList &folders, const QString &pattern, Event
 
     for (const QString &entry : folders) {
         handOver();
+        if (yield.stopped())
+            return;
         QString folder;
         steps.run(120, [&] { folder = entry.left(entry.size() - 1); });
         QStringList names;
@@ -71,6 +73,8 @@ void AddFilesOfFolders(const QStringList &folders, const QString &pattern, Event
             if (++sinceCheck == 512) { // a folder of many thousand files still lets the window breathe
                 sinceCheck = 0;
                 handOver();
+                if (yield.stopped())
+                    return;
             }
             if (name.startsWith(QLatin1Char('~')))
                 continue;

@@ -30,6 +30,8 @@ QStringList expandLevel(QStringList &level, EventLoopYield &yield, VisitedFolder
     const QStringList entries = level;
     QStringList next;
     for (const QString &current : entries) {
+        if (yield.stopped())
+            break;
         if (!IsFolder(current) || current.size() >= pathLimit)
             continue;
         try {
@@ -67,7 +69,7 @@ void GetSubDirectories2016(QStringList &folders, bool recursive, EventLoopYield 
     // made from it; the levels below the given one are then appended in order.
     QStringList below;
     QStringList level = expandLevel(folders, yield, visits);
-    while (!level.isEmpty()) {
+    while (!level.isEmpty() && !yield.stopped()) {
         if (!recursive) {
             below += level;
             break;
@@ -79,6 +81,8 @@ void GetSubDirectories2016(QStringList &folders, bool recursive, EventLoopYield 
     }
 
     for (const QString &entry : std::as_const(below)) {
+        if (yield.stopped())
+            break;
         if (!IsFolder(entry))
             continue;
         yield();

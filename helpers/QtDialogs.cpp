@@ -40,7 +40,9 @@ QStringList QtDialogs::openFiles(QWidget *owner, const QString &title, const QSt
     QFileDialog dialog(owner, title, QString(), filter);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // QFileDialog matches name filters without regard to letter case, so "*.pcx" also shows "*.PCX".
+    // Qt's own dialog matches name filters without regard to letter case, so "*.pcx" also shows
+    // the ".PCX" names of DOS-era files; a desktop's native dialog may not.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();

@@ -5,10 +5,20 @@
 // Gives the Qt event loop a turn during long work on the user-interface thread, so the window
 // repaints and other handlers run. Calling it is cheap: it hands over at most once per interval,
 // so a loop may call it for every item. The first call always hands over.
+//
+// Closing the program while such work runs calls stopAll(): every yield alive at that moment
+// reports stopped(), and the loops that use it give up, so control returns to the main event loop,
+// which then ends the program.
 class EventLoopYield
 {
 public:
-    explicit EventLoopYield(int intervalMs = 20) : intervalMs_(intervalMs) {}
+    explicit EventLoopYield(int intervalMs = 20) : intervalMs_(intervalMs), generation_(currentGeneration()) {}
+
+    // Asks every long operation running now to stop at its next yield point.
+    static void stopAll();
+
+    // True once stopAll() was called after this yield was made.
+    bool stopped() const { return generation_ != currentGeneration(); }
 
     // True when the next call of operator() will hand over.
     bool due() const { return !clock_.isValid() || clock_.elapsed() >= intervalMs_; }
@@ -24,6 +34,9 @@ public:
     void now();
 
 private:
+    static int currentGeneration();
+
     int intervalMs_;
+    int generation_;
     QElapsedTimer clock_;
 };

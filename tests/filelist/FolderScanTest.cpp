@@ -212,3 +212,25 @@ TEST(AddFilesOfFolders, RowsOfARootFolderHaveOneSeparator)
 }
 
 } // namespace
+
+TEST(LongOperations, GiveUpOnceTheProgramIsClosingButLaterOnesRun)
+{
+    TempTree tree;
+    tree.file("a/photo.pcx");
+    tree.file("b/other.pcx");
+
+    EventLoopYield runningAtClose;
+    EventLoopYield::stopAll(); // what closing the window does
+    QStringList folders{tree.root() + "/"};
+    GetSubDirectories2016(folders, true, runningAtClose);
+    EXPECT_EQ(folders, QStringList{tree.root() + "/"}) << "the scan went on after the close";
+    QStringList rows;
+    AddFilesOfFolders(folders, "*", runningAtClose, [&](const QStringList &batch) { rows += batch; });
+    EXPECT_TRUE(rows.isEmpty());
+
+    EventLoopYield startedLater;
+    folders = {tree.root() + "/"};
+    GetSubDirectories2016(folders, true, startedLater);
+    AddFilesOfFolders(folders, "*", startedLater, [&](const QStringList &batch) { rows += batch; });
+    EXPECT_EQ(rows.size(), 2);
+}
