@@ -1,8 +1,13 @@
 // Compares PNG writers on the rows of one PCX file, in memory: libpng over zlib against our own
-// chunk framing over libdeflate (one shot, several levels) and over zlib (streaming).
+// writer (chunk framing, row filters, then libdeflate or zlib), and the deflate back ends alone on
+// the same filtered rows.
 //   png-writers FILE.pcx [repeats]
 #include "codec/PcxReader.h"
+#include "codec/PngRowFilter.h"
 #include "codec/PngWriter.h"
+
+#include <libdeflate.h>
+#include <zlib.h>
 
 #include <png.h>
 
@@ -11,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -44,7 +50,20 @@ std::size_t writeOurs(const Image& image, const PngWriterOptions& options)
 void countBytes(png_structp png, png_bytep, png_size_t n) { *static_cast<std::size_t*>(png_get_io_ptr(png)) += n; }
 void noFlush(png_structp) {}
 
-std::size_t writeLibpng(const Image& image, int level)
+std::vector<uint8_t> filterAll(const Image& image)
+{
+    const PngFormat& f = image.format;
+    const bool adaptive = f.colourType != PngFormat::ColourType::Indexed && f.bitDepth >= 8;
+    PngRowFilter filter(f.rowBytes(), std::max(1u, f.channels() * f.bitDepth / 8), adaptive);
+    std::vector<uint8_t> out;
+    for (const auto& row : image.rows) {
+        const uint8_t* p = filter.filter(row.data());
+        out.insert(out.end(), p, p + f.rowBytes() + 1);
+    }
+    return out;
+}
+
+std::size_t writeLibpng(const Image& image, int level, int strategy)
 {
     std::size_t written = 0;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -55,6 +74,8 @@ std::size_t writeLibpng(const Image& image, int level)
     }
     png_set_write_fn(png, &written, countBytes, noFlush);
     png_set_compression_level(png, level);
+    if (strategy >= 0)
+        png_set_compression_strategy(png, strategy);
     const PngFormat& f = image.format;
     png_set_IHDR(png, info, f.width, f.height, f.bitDepth, int(f.colourType), PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -82,7 +103,7 @@ void measure(const std::string& name, int repeats, const std::function<std::size
         ms.push_back(1000.0 * double(std::clock() - t0) / CLOCKS_PER_SEC);
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-34s %9.1f ms cpu %10zu bytes\n", name.c_str(), ms[ms.size() / 2], size);
+    std::printf("%-40s %9.1f ms cpu %10zu bytes\n", name.c_str(), ms[ms.size() / 2], size);
 }
 
 }  // namespace
@@ -97,18 +118,41 @@ int main(int argc, char** argv)
     const Image image = load(argv[1]);
     std::printf("%s: %ux%u, %zu bytes per row\n", argv[1], image.format.width, image.format.height,
                 image.format.rowBytes());
-    measure("libpng, zlib level 6", repeats, [&] { return writeLibpng(image, 6); });
-    measure("libpng, zlib level 9", repeats, [&] { return writeLibpng(image, 9); });
-    for (int level : {1, 3, 4, 5, 6, 7, 9}) {
-        PngWriterOptions o;
-        o.oneShotLevel = level;
-        measure("own framing, libdeflate level " + std::to_string(level), repeats, [&] { return writeOurs(image, o); });
+    measure("libpng, zlib level 6 (its default)", repeats, [&] { return writeLibpng(image, 6, -1); });
+    measure("libpng, zlib level 6, Z_RLE", repeats, [&] { return writeLibpng(image, 6, Z_RLE); });
+    measure("own writer, one shot (as shipped)", repeats, [&] { return writeOurs(image, PngWriterOptions{}); });
+    PngWriterOptions streaming;
+    streaming.oneShotLimit = 0;
+    measure("own writer, streaming zlib", repeats, [&] { return writeOurs(image, streaming); });
+
+    // The back ends alone, on the rows filtered once.
+    const std::vector<uint8_t> filtered = filterAll(image);
+    std::printf("deflate back ends on the %zu filtered bytes:\n", filtered.size());
+    for (int level : {1, 2, 4, 6, 9, 12}) {
+        measure("  libdeflate level " + std::to_string(level), repeats, [&] {
+            libdeflate_compressor* c = libdeflate_alloc_compressor(level);
+            std::vector<uint8_t> out(libdeflate_zlib_compress_bound(c, filtered.size()));
+            const std::size_t n = libdeflate_zlib_compress(c, filtered.data(), filtered.size(), out.data(), out.size());
+            libdeflate_free_compressor(c);
+            return n;
+        });
     }
-    for (int level : {3, 6}) {
-        PngWriterOptions o;
-        o.oneShotLimit = 0;
-        o.streamingLevel = level;
-        measure("own framing, zlib stream level " + std::to_string(level), repeats, [&] { return writeOurs(image, o); });
+    for (const auto& [name, level, strategy] : {std::tuple{"Z_RLE", 6, Z_RLE}, std::tuple{"Z_HUFFMAN_ONLY", 6, Z_HUFFMAN_ONLY},
+                                                 std::tuple{"Z_FILTERED level 6", 6, Z_FILTERED},
+                                                 std::tuple{"default level 6", 6, Z_DEFAULT_STRATEGY}}) {
+        measure(std::string("  zlib ") + name, repeats, [&, level = level, strategy = strategy] {
+            z_stream z{};
+            deflateInit2(&z, level, Z_DEFLATED, 15, 9, strategy);
+            std::vector<uint8_t> out(deflateBound(&z, uLong(filtered.size())));
+            z.next_in = const_cast<uint8_t*>(filtered.data());
+            z.avail_in = uInt(filtered.size());
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            deflate(&z, Z_FINISH);
+            const std::size_t n = z.total_out;
+            deflateEnd(&z);
+            return n;
+        });
     }
     return 0;
 }
