@@ -69,8 +69,6 @@ PcxReader::PcxReader(const std::string& path, uint64_t maxPixels)
             format_.verticalDpi = header_.verticalDpi;
         }
         dataEnd_ = fileSize_;
-        bytes_ = std::make_unique<FileByteReader>(fd_, PcxHeader::Size, dataEnd_);
-        scanlines_ = std::make_unique<ScanlineReader>(*bytes_, header_.rleEncoded);
         scanline_.resize(header_.scanlineBytes());
 
         if (header_.bitsPerPixel == 8 && header_.planes >= 3) {
