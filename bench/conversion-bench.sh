@@ -15,9 +15,7 @@ for tool in ppmpat pnmquant ppmtopcx; do
   command -v "$tool" >/dev/null || { echo "missing $tool (Debian package netpbm)" >&2; exit 1; }
 done
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVALDREMO_BUILD_TESTS=OFF >/dev/null
-fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVALDREMO_BUILD_GUI=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target conversion_bench >/dev/null
 
 work="$(mktemp -d)"

@@ -9,10 +9,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --bench
 
 if [ -z "${PCX2PNG:-}" ]; then
-  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVALDREMO_BUILD_GUI=OFF \
+  cmake -S . -B build-bench-codec -G Ninja -DCMAKE_BUILD_TYPE=Release -DVALDREMO_BUILD_GUI=OFF \
     -DVALDREMO_BUILD_TESTS=OFF >/dev/null
-  cmake --build build-bench -j"${BENCH_JOBS:-2}" --target pcx2png png-writers
-  PCX2PNG="$PWD/build-bench/codec/pcx2png"
+  cmake --build build-bench-codec -j"${BENCH_JOBS:-2}" --target pcx2png png-writers
+  PCX2PNG="$PWD/build-bench-codec/codec/pcx2png"
 fi
 corpus=bench/out/corpus
 mkdir -p "$corpus/small"
@@ -38,7 +38,7 @@ if [ ! -f "$corpus/photo24.pcx" ]; then
 fi
 
 echo "PNG writers on the rows of the 24-bit image (processor time, in memory):"
-if [ -x build-bench/codec/png-writers ]; then
-  build-bench/codec/png-writers "$corpus/photo24.pcx" 3
+if [ -x build-bench-codec/codec/png-writers ]; then
+  build-bench-codec/codec/png-writers "$corpus/photo24.pcx" 3
 fi
 bench/run_bench.py "$PCX2PNG" "$corpus" bench/out/png "$@"
