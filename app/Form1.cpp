@@ -257,29 +257,16 @@ void Form1::Form_Load()
 
 // ---- Pointer handlers: a busy pointer is never replaced ----
 
-void Form1::Form_MouseMove()
+void Form1::showPointerUnlessBusy(MousePointer pointer)
 {
     if (!isBusy())
-        setMousePointer(MousePointer::Default);
+        setMousePointer(pointer);
 }
 
-void Form1::Frame1_MouseMove()
-{
-    if (!isBusy())
-        setMousePointer(MousePointer::Default);
-}
-
-void Form1::Frame4_MouseMove()
-{
-    if (!isBusy())
-        setMousePointer(MousePointer::Default);
-}
-
-void Form1::PushButton_MouseMove()
-{
-    if (!isBusy())
-        setMousePointer(MousePointer::Custom);
-}
+void Form1::Form_MouseMove() { showPointerUnlessBusy(MousePointer::Default); }
+void Form1::Frame1_MouseMove() { showPointerUnlessBusy(MousePointer::Default); }
+void Form1::Frame4_MouseMove() { showPointerUnlessBusy(MousePointer::Default); }
+void Form1::PushButton_MouseMove() { showPointerUnlessBusy(MousePointer::Custom); }
 
 // ---- Output location ----
 

@@ -97,6 +97,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override; // the frames' pointer moves
 
 private:
+    void showPointerUnlessBusy(MousePointer pointer);
+
     // Each defined in the source file of its subsystem; called once by the constructor.
     void connectFileListHandlers();
     void connectConversionHandlers();
