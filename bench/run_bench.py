@@ -16,16 +16,20 @@ PILLOW = ('import sys; from PIL import Image; '
           'Image.open(sys.argv[1]).save(sys.argv[2])')
 
 
+# ImageMagick's own binary, not a wrapper that some machines put first on PATH as "convert".
+IMAGEMAGICK = shutil.which('convert-im6.q16') or shutil.which('magick') or 'convert'
+
+
 def peers(pcx2png):
     """name -> function(input, output) returning the command (argument list)."""
     tools = {
         'pcx2png': lambda i, o: [pcx2png, '-out', 'png', '-o', o, i],
         'gm': lambda i, o: ['gm', 'convert', i, o],
-        'imagemagick': lambda i, o: ['convert', i, o],
+        'imagemagick': lambda i, o: [IMAGEMAGICK, i, o],
         'netpbm': lambda i, o: ['sh', '-c', 'pcxtoppm "$1" | pnmtopng > "$2"', 'sh', i, o],
         'pillow': lambda i, o: ['/usr/bin/python3', '-c', PILLOW, i, o],
     }
-    need = {'gm': 'gm', 'imagemagick': 'convert', 'netpbm': 'pcxtoppm', 'pillow': '/usr/bin/python3'}
+    need = {'gm': 'gm', 'imagemagick': IMAGEMAGICK, 'netpbm': 'pcxtoppm', 'pillow': '/usr/bin/python3'}
     return {k: v for k, v in tools.items() if k not in need or shutil.which(need[k])}
 
 
