@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PcxBuilder.h"
-#include "PngInspect.h"
+#include "PngReadback.h"
 
 #include "codec/PcxToPng.h"
 

@@ -1,7 +1,7 @@
 // Every file the fuzzer ever tripped on (fuzz/regressions/) and every seed (fuzz/corpus/) converts
 // or is rejected cleanly: a documented code, and a readable PNG whenever one is written.
 #include "PcxBuilder.h"
-#include "PngInspect.h"
+#include "PngReadback.h"
 
 #include "codec/PcxToPng.h"
 

@@ -1,7 +1,7 @@
 // Files written by netpbm's ppmtopcx in each of its layouts must decode to exactly the PPM image
 // they were made from (fixtures/make-fixtures.sh).
 #include "PcxBuilder.h"
-#include "PngInspect.h"
+#include "PngReadback.h"
 
 #include "codec/PcxToPng.h"
 

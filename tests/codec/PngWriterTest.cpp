@@ -1,6 +1,6 @@
 // The PNG writer, both ways of compressing, read back by independent readers.
 #include "PcxBuilder.h"
-#include "PngInspect.h"
+#include "PngReadback.h"
 
 #include "codec/PngWriter.h"
 

@@ -1,4 +1,4 @@
-#include "PngInspect.h"
+#include "PngReadback.h"
 
 #include "PcxBuilder.h"
 
