@@ -20,8 +20,6 @@ public:
     void write(const uint8_t* data, std::size_t size) override;
     void commit();
 
-    const std::string& temporaryPath() const { return tempPath_; }
-
     // Makes the three termination signals remove a pending temporary file before the process ends.
     static void installSignalCleanup();
 

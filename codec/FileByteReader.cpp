@@ -12,12 +12,6 @@ FileByteReader::FileByteReader(int fd, uint64_t begin, uint64_t end, std::size_t
 {
 }
 
-void FileByteReader::seek(uint64_t offset)
-{
-    fileOffset_ = offset;
-    pos_ = filled_ = 0;
-}
-
 bool FileByteReader::refill()
 {
     pos_ = filled_ = 0;

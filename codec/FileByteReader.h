@@ -35,8 +35,6 @@ public:
     // Offset in the file of the next byte next() would return.
     uint64_t offset() const { return fileOffset_ - (filled_ - pos_); }
 
-    void seek(uint64_t offset);
-
 private:
     bool refill();
 

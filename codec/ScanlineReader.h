@@ -18,9 +18,6 @@ public:
     // Fills n bytes; returns how many came from the file (fewer only when the data ran out).
     std::size_t readScanline(uint8_t* out, std::size_t n);
 
-    // Forgets a pending run (after the source was moved back to the start of the data).
-    void reset() { pendingCount_ = 0; }
-
     // File offset just after the bytes consumed so far, counting a pending run as consumed.
     uint64_t dataEnd() const { return source_.offset(); }
 

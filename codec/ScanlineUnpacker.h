@@ -13,7 +13,6 @@ class ScanlineUnpacker {
 public:
     ScanlineUnpacker(const PcxHeader& header, unsigned pngBitDepth);
 
-    std::size_t pngRowBytes() const { return rowBytes_; }
     void unpack(const uint8_t* scanline, uint8_t* pngRow);
 
     // The largest palette index on an 8-bit scanline.
