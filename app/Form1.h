@@ -12,6 +12,7 @@ class QMimeData;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
+class ConversionRun;
 class FileListModel;
 class FileListView;
 class ProgressBar;
@@ -90,6 +91,7 @@ public:
 
     // ---- Conversion handler (app/Form1Conversion.cpp) ----
     void PushButton2_Click();
+    ConversionRun *Conversion = nullptr; // the run behind "Start Converting" (emits finished())
 
 protected:
     void closeEvent(QCloseEvent *event) override; // Form_Unload

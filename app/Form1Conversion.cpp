@@ -1,5 +1,3 @@
-#include "app/Form1Conversion.h"
-
 #include "app/ApplicationTitle.h"
 #include "app/Form1.h"
 #include "app/ProgressBar.h"
@@ -15,8 +13,6 @@
 #include <QRadioButton>
 
 namespace {
-
-const QString RunObjectName = QStringLiteral("ConversionRun");
 
 class BarDisplay final : public ProgressDisplay
 {
@@ -64,20 +60,14 @@ private:
 
 } // namespace
 
-ConversionRun *ConversionRunOf(const Form1 &window)
-{
-    return window.findChild<ConversionRun *>(RunObjectName, Qt::FindDirectChildrenOnly);
-}
-
 void Form1::connectConversionHandlers()
 {
-    auto *run = new ConversionRun(std::make_unique<Form1ConversionWindow>(this), nullptr, this);
-    run->setObjectName(RunObjectName);
+    Conversion = new ConversionRun(std::make_unique<Form1ConversionWindow>(this), nullptr, this);
     connect(PushButton2, &QAbstractButton::clicked, this, &Form1::PushButton2_Click);
 }
 
 void Form1::PushButton2_Click()
 {
     // The run goes on from the event loop; this handler returns once it has started.
-    ConversionRunOf(*this)->start();
+    Conversion->start();
 }

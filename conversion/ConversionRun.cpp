@@ -14,10 +14,6 @@
 
 #include <cmath>
 
-namespace {
-const QString IdleBarText = QStringLiteral("Progress Bar");
-}
-
 ConversionRun::ConversionRun(std::unique_ptr<ConversionWindow> window, std::unique_ptr<TickSource> ticks,
                              QObject *parent)
     : QObject(parent), trap_(QString::fromLatin1(ProcedureTag)), window_(std::move(window)),
@@ -155,7 +151,7 @@ void ConversionRun::finishRun()
     trap_.run(144, [&] { ConverterPayload::remove(converterPath_); });
     trap_.run(146, [&] { window_->setMousePointer(MousePointer::Default); });
     trap_.run(148, [&] { window_->progressBar().setValue(0); });
-    trap_.run(150, [&] { window_->progressBar().setText(IdleBarText); });
+    trap_.run(150, [&] { window_->progressBar().setText(IdleProgressText); });
     trap_.run(152, [&] { window_->showMessage(summary_.message()); });
     endRun();
 }
@@ -186,5 +182,5 @@ void ConversionRun::abort()
     window_->setConverting(false);
     window_->setMousePointer(MousePointer::Default);
     window_->progressBar().setValue(0);
-    window_->progressBar().setText(IdleBarText);
+    window_->progressBar().setText(IdleProgressText);
 }

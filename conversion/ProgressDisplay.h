@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// The text a progress bar shows when no file is being worked on.
+inline const QString IdleProgressText = QStringLiteral("Progress Bar");
+
 // What the conversion needs of a progress bar: a whole-numbered value from 0 to 100 and a text.
 class ProgressDisplay
 {

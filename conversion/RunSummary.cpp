@@ -45,11 +45,12 @@ QString RunSummary::reasonFor(const QString &inputPath, const ProcessOutcome &ou
     }
     // The converter's one line reads "pcx2png: <input>: <reason>"; the file is named already.
     QString line = outcome.errorLine;
-    const QString prefix = QStringLiteral("pcx2png: ") + inputPath + QStringLiteral(": ");
+    const QString tool = QStringLiteral("pcx2png: ");
+    const QString prefix = tool + inputPath + QStringLiteral(": ");
     if (line.startsWith(prefix))
         line = line.mid(prefix.size());
-    else if (line.startsWith(QStringLiteral("pcx2png: ")))
-        line = line.mid(9);
+    else if (line.startsWith(tool))
+        line = line.mid(tool.size());
     if (line.isEmpty())
         return QStringLiteral("the converter ended with code %1").arg(outcome.result);
     return line;

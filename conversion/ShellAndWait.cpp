@@ -95,7 +95,7 @@ void ShellAndWait::onFinished(int exitCode, QProcess::ExitStatus status)
         outcome.systemMessage = process_->errorString();
     }
     if (bar_)
-        bar_->setText(savedText_.isEmpty() ? QStringLiteral("Progress Bar") : savedText_);
+        bar_->setText(savedText_.isEmpty() ? IdleProgressText : savedText_);
     deliver(std::move(outcome));
 }
 

@@ -3,7 +3,6 @@
 #include "conversion/ProcessOutcome.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QProcess>
 #include <QStringList>
 

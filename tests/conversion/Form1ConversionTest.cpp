@@ -1,6 +1,5 @@
 #include "app/ApplicationTitle.h"
 #include "app/Form1.h"
-#include "app/Form1Conversion.h"
 #include "app/ProgressBar.h"
 #include "app/PushButton.h"
 #include "conversion/ConversionRun.h"
@@ -53,7 +52,7 @@ protected:
     // Clicks "Start Converting" and waits for the run to end.
     bool clickAndWait()
     {
-        QSignalSpy finished(ConversionRunOf(*window), &ConversionRun::finished);
+        QSignalSpy finished(window->Conversion, &ConversionRun::finished);
         QTest::mouseClick(window->PushButton2, Qt::LeftButton);
         return !finished.isEmpty() || finished.wait(60000);
     }
@@ -245,7 +244,7 @@ TEST_F(Form1ConversionTest, ClosingTheWindowEndsTheEventLoopAndStopsTheConverter
     EXPECT_EQ(QCoreApplication::exec(), 0);
 
     // By the time the loop has ended the run is over, before the window is even destroyed.
-    EXPECT_FALSE(ConversionRunOf(*window)->isRunning());
+    EXPECT_FALSE(window->Conversion->isRunning());
     EXPECT_FALSE(QFileInfo::exists(ConverterPayload::installPath()));
     const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_TRUE(left.isEmpty() || left == QStringList{QStringLiteral("big.png")}) << left.join(' ').toStdString();
