@@ -52,13 +52,12 @@ void noFlush(png_structp) {}
 
 std::vector<uint8_t> filterAll(const Image& image)
 {
-    const PngFormat& f = image.format;
-    const bool adaptive = f.colourType != PngFormat::ColourType::Indexed && f.bitDepth >= 8;
-    PngRowFilter filter(f.rowBytes(), std::max(1u, f.channels() * f.bitDepth / 8), adaptive);
+    PngRowFilter filter(image.format);
+    const std::size_t filteredRowBytes = image.format.rowBytes() + 1;
     std::vector<uint8_t> out;
     for (const auto& row : image.rows) {
         const uint8_t* p = filter.filter(row.data());
-        out.insert(out.end(), p, p + f.rowBytes() + 1);
+        out.insert(out.end(), p, p + filteredRowBytes);
     }
     return out;
 }

@@ -4,6 +4,13 @@
 
 namespace {
 
+// Bytes of one complete pixel, at least 1: how far back the filters look for the left neighbour.
+unsigned bytesPerPixel(const PngFormat& f)
+{
+    const unsigned bits = f.channels() * f.bitDepth;
+    return bits < 8 ? 1 : bits / 8;
+}
+
 // Sum of the filtered bytes read as signed values (the "minimum sum of absolute differences"
 // heuristic).
 uint32_t cost(const uint8_t* bytes, std::size_t n)
@@ -50,11 +57,13 @@ void filterAll(const uint8_t* row, const uint8_t* up, std::size_t n, std::size_t
 
 }  // namespace
 
-PngRowFilter::PngRowFilter(std::size_t rowBytes, unsigned bytesPerPixel, bool adaptive)
-    : rowBytes_(rowBytes), bpp_(bytesPerPixel), adaptive_(adaptive), previous_(rowBytes, 0)
+PngRowFilter::PngRowFilter(const PngFormat& format)
+    : rowBytes_(format.rowBytes()), bpp_(bytesPerPixel(format)),
+      adaptive_(format.colourType != PngFormat::ColourType::Indexed && format.bitDepth >= 8),
+      previous_(rowBytes_, 0)
 {
-    for (int f = 0; f < (adaptive ? 5 : 1); ++f)
-        candidates_[f].resize(rowBytes + 1);
+    for (int f = 0; f < (adaptive_ ? 5 : 1); ++f)
+        candidates_[f].resize(rowBytes_ + 1);
 }
 
 const uint8_t* PngRowFilter::filter(const uint8_t* row)

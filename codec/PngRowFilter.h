@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codec/PngFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,10 @@
 // sum of absolute values, the usual heuristic that libpng uses too.
 class PngRowFilter {
 public:
-    PngRowFilter(std::size_t rowBytes, unsigned bytesPerPixel, bool adaptive);
+    explicit PngRowFilter(const PngFormat& format);
+
+    // Whether rows go through the predicting filters; otherwise each is stored as filter None.
+    bool adaptive() const { return adaptive_; }
 
     // Filters one raw row; returns rowBytes + 1 bytes (filter type first), valid until the next call.
     const uint8_t* filter(const uint8_t* row);

@@ -3,56 +3,40 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-bool filtersPay(const PngFormat& f)
-{
-    return f.colourType != PngFormat::ColourType::Indexed && f.bitDepth >= 8;
-}
-
-unsigned bytesPerPixel(const PngFormat& f)
-{
-    const unsigned bits = f.channels() * f.bitDepth;
-    return bits < 8 ? 1 : bits / 8;
-}
-
-}  // namespace
-
 PngWriter::PngWriter(OutputSink& sink, const PngFormat& format, const PngWriterOptions& options)
-    : format_(format), chunks_(sink), filter_(format.rowBytes(), bytesPerPixel(format), filtersPay(format)),
-      rowBytes_(format.rowBytes())
+    : chunks_(sink), filter_(format), rowBytes_(format.rowBytes())
 {
     const uint64_t total = filteredSize(format);
     if (total <= options.oneShotLimit)
-        compressor_ = makeOneShotCompressor(chunks_, std::size_t(total), options.oneShotLevel, filtersPay(format));
+        compressor_ = makeOneShotCompressor(chunks_, std::size_t(total), options.oneShotLevel, filter_.adaptive());
     else
-        compressor_ = makeStreamingCompressor(chunks_, options.streamingLevel, filtersPay(format));
-    writeHeaderChunks();
+        compressor_ = makeStreamingCompressor(chunks_, options.streamingLevel, filter_.adaptive());
+    writeHeaderChunks(format);
 }
 
-void PngWriter::writeHeaderChunks()
+void PngWriter::writeHeaderChunks(const PngFormat& format)
 {
     chunks_.writeSignature();
     uint8_t ihdr[13];
-    putBigEndian32(ihdr, format_.width);
-    putBigEndian32(ihdr + 4, format_.height);
-    ihdr[8] = format_.bitDepth;
-    ihdr[9] = uint8_t(format_.colourType);
+    putBigEndian32(ihdr, format.width);
+    putBigEndian32(ihdr + 4, format.height);
+    ihdr[8] = format.bitDepth;
+    ihdr[9] = uint8_t(format.colourType);
     ihdr[10] = 0;  // deflate
     ihdr[11] = 0;  // adaptive filtering
     ihdr[12] = 0;  // no interlace
     chunks_.writeChunk("IHDR", ihdr, sizeof ihdr);
 
-    if (format_.colourType == PngFormat::ColourType::Indexed) {
+    if (format.colourType == PngFormat::ColourType::Indexed) {
         std::vector<uint8_t> plte;
-        for (const Rgb& c : format_.palette)
+        for (const Rgb& c : format.palette)
             plte.insert(plte.end(), {c.r, c.g, c.b});
         chunks_.writeChunk("PLTE", plte.data(), plte.size());
     }
-    if (format_.horizontalDpi && format_.verticalDpi) {
+    if (format.horizontalDpi && format.verticalDpi) {
         uint8_t phys[9];
-        putBigEndian32(phys, uint32_t(std::lround(format_.horizontalDpi / 0.0254)));
-        putBigEndian32(phys + 4, uint32_t(std::lround(format_.verticalDpi / 0.0254)));
+        putBigEndian32(phys, uint32_t(std::lround(format.horizontalDpi / 0.0254)));
+        putBigEndian32(phys + 4, uint32_t(std::lround(format.verticalDpi / 0.0254)));
         phys[8] = 1;  // unit: metre
         chunks_.writeChunk("pHYs", phys, sizeof phys);
     }

@@ -31,9 +31,8 @@ public:
     static uint64_t filteredSize(const PngFormat& format) { return uint64_t(format.height) * (format.rowBytes() + 1); }
 
 private:
-    void writeHeaderChunks();
+    void writeHeaderChunks(const PngFormat& format);
 
-    PngFormat format_;
     PngChunkWriter chunks_;
     PngRowFilter filter_;
     std::unique_ptr<IdatCompressor> compressor_;
