@@ -99,7 +99,8 @@ PcxReader::PcxReader(const std::string& path, uint64_t maxPixels)
         unpacker_ = std::make_unique<ScanlineUnpacker>(header_, format_.bitDepth);
         if (dropAlpha_)
             fullRow_.resize(std::size_t(header_.width) * 4);
-        startData();
+        bytes_ = std::make_unique<FileByteReader>(fd_, PcxHeader::Size, dataEnd_);
+        scanlines_ = std::make_unique<ScanlineReader>(*bytes_, header_.rleEncoded);
     } catch (...) {
         ::close(fd_);
         throw;
@@ -110,14 +111,6 @@ PcxReader::~PcxReader()
 {
     if (fd_ >= 0)
         ::close(fd_);
-}
-
-void PcxReader::startData()
-{
-    bytes_ = std::make_unique<FileByteReader>(fd_, PcxHeader::Size, dataEnd_);
-    scanlines_ = std::make_unique<ScanlineReader>(*bytes_, header_.rleEncoded);
-    rowsRead_ = 0;
-    firstTruncatedRow_.reset();
 }
 
 uint8_t PcxReader::byteAt(uint64_t offset)

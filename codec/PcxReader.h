@@ -51,7 +51,6 @@ private:
     };
     ScanResult scanPixelData(uint64_t end);
     void settle256ColourPalette();
-    void startData();
     uint8_t byteAt(uint64_t offset);
 
     int fd_ = -1;

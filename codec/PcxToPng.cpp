@@ -4,8 +4,6 @@
 #include "codec/CodecError.h"
 #include "codec/PcxReader.h"
 
-#include <cerrno>
-#include <cstring>
 #include <new>
 #include <sys/stat.h>
 #include <vector>
