@@ -8,8 +8,6 @@
 #include <chrono>
 #include <functional>
 #include <csignal>
-#include <fcntl.h>
-#include <poll.h>
 #include <random>
 #include <spawn.h>
 #include <sys/wait.h>

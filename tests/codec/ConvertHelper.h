@@ -24,14 +24,6 @@ inline Converted convertBytes(const std::vector<uint8_t>& pcx, const ConversionO
 
 using Colour = std::array<uint8_t, 3>;
 
-inline std::vector<uint8_t> flatten(const std::vector<Colour>& colours)
-{
-    std::vector<uint8_t> out;
-    for (const Colour& c : colours)
-        out.insert(out.end(), c.begin(), c.end());
-    return out;
-}
-
 inline void setHeaderColours(PcxFields& fields, const std::vector<Colour>& colours)
 {
     for (std::size_t i = 0; i < colours.size() && i < 16; ++i)

@@ -22,9 +22,8 @@ std::vector<uint8_t> indexRamp(const PcxFields& s, unsigned count)
     return idx;
 }
 
-std::vector<uint8_t> expectedRgb(const PcxFields& s, const std::vector<uint8_t>& idx, const std::vector<Colour>& colours)
+std::vector<uint8_t> expectedRgb(const std::vector<uint8_t>& idx, const std::vector<Colour>& colours)
 {
-    (void)s;
     std::vector<uint8_t> out;
     for (uint8_t i : idx)
         out.insert(out.end(), colours[i].begin(), colours[i].end());
@@ -52,7 +51,7 @@ TEST_P(CgaPalette, ColoursComeFromTheBackgroundAndFlagBits)
     ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
     std::vector<Colour> colours{Blue};
     colours.insert(colours.end(), GetParam().foreground.begin(), GetParam().foreground.end());
-    EXPECT_EQ(c.png.rgb(), expectedRgb(s, idx, colours));
+    EXPECT_EQ(c.png.rgb(), expectedRgb(idx, colours));
     EXPECT_EQ(c.png.colourType, 3);
     EXPECT_EQ(c.png.bitDepth, 2);
 }
@@ -76,7 +75,7 @@ TEST(FourColour, RgbHeaderPaletteOfLaterWritersIsUsedAsIs)
     const auto idx = indexRamp(s, 4);
     const Converted c = convertBytes(buildPcx(s, indexScanlines(s, idx)));
     ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
-    EXPECT_EQ(c.png.rgb(), expectedRgb(s, idx, colours));
+    EXPECT_EQ(c.png.rgb(), expectedRgb(idx, colours));
 }
 
 TEST(SixteenColour, Version3AndEmptyHeaderPalettesMeanTheDefaultPalette)
@@ -94,7 +93,7 @@ TEST(SixteenColour, Version3AndEmptyHeaderPalettesMeanTheDefaultPalette)
         const auto idx = indexRamp(s, 16);
         const Converted c = convertBytes(buildPcx(s, indexScanlines(s, idx)));
         ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
-        EXPECT_EQ(c.png.rgb(), expectedRgb(s, idx, Ega)) << "version " << int(s.version);
+        EXPECT_EQ(c.png.rgb(), expectedRgb(idx, Ega)) << "version " << int(s.version);
     }
 }
 
@@ -123,7 +122,7 @@ TEST(Monochrome, PaletteRules)
         const auto idx = indexRamp(s, 2);
         const Converted c = convertBytes(buildPcx(s, indexScanlines(s, idx)));
         ASSERT_EQ(c.result.code, ExitCode::Converted) << k.what;
-        EXPECT_EQ(c.png.rgb(), expectedRgb(s, idx, k.expected)) << k.what;
+        EXPECT_EQ(c.png.rgb(), expectedRgb(idx, k.expected)) << k.what;
         EXPECT_EQ(c.png.colourType, k.colourType) << k.what;
         EXPECT_EQ(c.png.bitDepth, 1) << k.what;
     }
@@ -203,7 +202,7 @@ TEST_P(EncodingAndStride, GiveTheSamePixels)
         for (unsigned i = 0; i < unsigned(s.width) * s.height; ++i)
             idx.push_back(uint8_t(i / 13 % count));
         scanlines = indexScanlines(s, idx);
-        expected = expectedRgb(s, idx, colours);
+        expected = expectedRgb(idx, colours);
         if (count <= 16)
             setHeaderColours(s, colours);
     }
@@ -322,7 +321,7 @@ TEST(Palette256, PaletteRightAfterTheDataIsFoundDespiteTrailingBytes)
     file.insert(file.end(), 300, 0x1A);  // padding from a transfer
     const Converted c = convertBytes(file);
     ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
-    EXPECT_EQ(c.png.rgb(), expectedRgb(s, idx, testPalette()));
+    EXPECT_EQ(c.png.rgb(), expectedRgb(idx, testPalette()));
 }
 
 TEST(Palette256, OnlyUsedEntriesAreStoredWithTheFewestBits)
@@ -338,7 +337,7 @@ TEST(Palette256, OnlyUsedEntriesAreStoredWithTheFewestBits)
     EXPECT_EQ(c.png.colourType, 3);
     EXPECT_EQ(c.png.bitDepth, 2);
     EXPECT_EQ(c.png.paletteEntries, 3u);
-    EXPECT_EQ(c.png.rgb(), expectedRgb(s, idx, testPalette()));
+    EXPECT_EQ(c.png.rgb(), expectedRgb(idx, testPalette()));
 }
 
 // Raw data where the byte 769 from the end happens to be 0x0C: for a file that says it is

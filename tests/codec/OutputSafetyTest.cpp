@@ -2,7 +2,6 @@
 #include "ConvertHelper.h"
 
 #include "codec/AtomicOutputFile.h"
-#include "codec/CodecError.h"
 
 #include <gtest/gtest.h>
 
