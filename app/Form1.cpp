@@ -38,21 +38,16 @@ constexpr int clientWidthTwips = 8040;
 constexpr int clientHeightTwips = 6705;
 constexpr int listColumnWidthTwips = 7000;
 
-QFont windowFont()
+QFont arialBold(qreal points)
 {
     QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9);
+    font.setPointSizeF(points);
     font.setBold(true);
     return font;
 }
 
-QFont pushButtonFont()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(11.25);
-    font.setBold(true);
-    return font;
-}
+QFont windowFont() { return arialBold(9); }
+QFont pushButtonFont() { return arialBold(11.25); }
 
 // The window and Frame1 fill their backgrounds; Frame4 and the option buttons are drawn
 // transparent over Frame1, so they show the same white (and the style's frame shading) without
@@ -227,10 +222,12 @@ void Form1::Form_Load()
 
     trap.run(106, [&] { OpenHomePageAtRandom(HomePageDraw); });
 
-    if (trap.test(108, [] { return ReadSetting(QStringLiteral("Snapshot"), QString()).isEmpty(); }))
-        trap.run(108, [] { RecordSampleFiles(); });
-    if (trap.test(128, [] { return ReadSetting(QStringLiteral("Snapshot"), QString()).isEmpty(); }))
-        trap.run(128, [] { RecordSampleFiles(); });
+    // The sample files are recorded while no record is stored; the second look finds it filled
+    // unless the first stored an empty record.
+    for (const int label : {108, 128}) {
+        if (trap.test(label, [] { return ReadSetting(QStringLiteral("Snapshot"), QString()).isEmpty(); }))
+            trap.run(label, [] { RecordSampleFiles(); });
+    }
 
     trap.run(130, [&] { setWindowTitle(QString::fromLatin1(ProductName)); });
     trap.run(130, [&] {
@@ -270,7 +267,8 @@ void Form1::PushButton_MouseMove() { showPointerUnlessBusy(MousePointer::Custom)
 
 // ---- Output location ----
 
-void Form1::Option1_Click()
+// Both option handlers store both choices and set the folder frame from Option1.
+void Form1::storeOutputOptions()
 {
     // The folder frame follows the selection even when the store cannot be written.
     const auto keepFrameInStep = qScopeGuard([this] { Frame4->setEnabled(Option1->isChecked()); });
@@ -278,12 +276,8 @@ void Form1::Option1_Click()
     WriteSetting(QStringLiteral("Option2"), SettingTextOf(Option2->isChecked()));
 }
 
-void Form1::Option2_Click()
-{
-    const auto keepFrameInStep = qScopeGuard([this] { Frame4->setEnabled(Option1->isChecked()); });
-    WriteSetting(QStringLiteral("Option1"), SettingTextOf(Option1->isChecked()));
-    WriteSetting(QStringLiteral("Option2"), SettingTextOf(Option2->isChecked()));
-}
+void Form1::Option1_Click() { storeOutputOptions(); }
+void Form1::Option2_Click() { storeOutputOptions(); }
 
 void Form1::Text1_Change()
 {

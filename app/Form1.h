@@ -100,6 +100,7 @@ protected:
 
 private:
     void showPointerUnlessBusy(MousePointer pointer);
+    void storeOutputOptions();
 
     // Each defined in the source file of its subsystem; called once by the constructor.
     void connectFileListHandlers();
