@@ -25,8 +25,7 @@ void ReportApplicationError(const QString &procedureTag, const QString &descript
 
 ErrorTrap::ErrorTrap(QString procedureTag) : procedureTag_(std::move(procedureTag)) {}
 
-namespace {
-QString describeCurrentException()
+QString DescribeCurrentException()
 {
     try {
         throw;
@@ -38,7 +37,6 @@ QString describeCurrentException()
         return QStringLiteral("Unknown error");
     }
 }
-} // namespace
 
 bool ErrorTrap::run(int lineLabel, const std::function<void()> &statement)
 {
@@ -46,7 +44,7 @@ bool ErrorTrap::run(int lineLabel, const std::function<void()> &statement)
         statement();
         return true;
     } catch (...) {
-        ReportApplicationError(procedureTag_, describeCurrentException(), lineLabel);
+        ReportApplicationError(procedureTag_, DescribeCurrentException(), lineLabel);
         return false;
     }
 }

@@ -8,6 +8,9 @@
 QString ApplicationErrorText(const QString &procedureTag, const QString &description, int lineLabel);
 void ReportApplicationError(const QString &procedureTag, const QString &description, int lineLabel);
 
+// The description of the exception being handled; call only inside a catch block.
+QString DescribeCurrentException();
+
 // The failure trap shared by the trapped procedures. Each statement runs under a line label; when it
 // throws, the report names the procedure, the failure and the label, and the procedure goes on with
 // the next statement. A failing decision test counts as passed, so the guarded branch runs.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec/ExitCode.h"
 #include "conversion/ProcessOutcome.h"
 
 #include <QList>
@@ -14,7 +15,8 @@
 class RunSummary
 {
 public:
-    static constexpr int WarningExitCode = 6;
+    // The converter's own exit code for a PNG written from damaged data.
+    static constexpr int WarningExitCode = static_cast<int>(ExitCode::Truncated);
     static constexpr int ListedPerSection = 20;
 
     struct Entry {
