@@ -7,9 +7,3 @@ bool VisitedFolders::insert(const QString &path)
     quint64 device = 0, inode = 0;
     return FolderIdentityOf(path, device, inode) && insert(device, inode);
 }
-
-bool VisitedFolders::contains(const QString &path) const
-{
-    quint64 device = 0, inode = 0;
-    return FolderIdentityOf(path, device, inode) && ids_.contains({device, inode});
-}

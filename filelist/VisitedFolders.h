@@ -23,8 +23,6 @@ public:
     // Records the folder at path; false when it was already recorded or cannot be read.
     bool insert(const QString &path);
 
-    bool contains(const QString &path) const;
-
 private:
     QSet<std::pair<quint64, quint64>> ids_;
 };
