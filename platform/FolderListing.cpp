@@ -1,5 +1,6 @@
 #include "platform/FolderListing.h"
 
+#include "platform/FileOpenTest.h"
 #include "platform/FileSystemErrors.h"
 
 #include <QFile>
@@ -7,15 +8,13 @@
 #include <cerrno>
 
 #ifdef Q_OS_WIN
-#include "platform/FileOpenTest.h"
-
 #include <QDirIterator>
 #include <QFileInfo>
 #else
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include <memory>
 #endif
 
 #ifdef Q_OS_WIN
@@ -60,6 +59,33 @@ QStringList ListOpenableFiles(const QString &folder, const std::function<bool(co
     return names;
 }
 #else
+namespace {
+bool isSelfOrParent(const char *name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Calls visit(folderFd, entry) for every entry of folder except "." and "..", in the file system's
+// order. Throws like ListFolder when the folder cannot be opened or read to the end.
+template <typename Visit>
+void forEachEntry(const QString &folder, Visit visit)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(native.isEmpty() ? nullptr : opendir(native.constData()), closedir);
+    if (!dir)
+        throwFileSystemFailure(native.isEmpty() ? ENOENT : errno, folder);
+    const int folderFd = dirfd(dir.get());
+    errno = 0;
+    while (const dirent *entry = readdir(dir.get())) {
+        if (!isSelfOrParent(entry->d_name))
+            visit(folderFd, *entry);
+        errno = 0; // what visit left there is no reading error
+    }
+    if (errno != 0)
+        throwFileSystemFailure(errno, folder);
+}
+} // namespace
+
 bool FolderIdentityOf(const QString &path, quint64 &device, quint64 &inode)
 {
     struct stat st {};
@@ -73,74 +99,36 @@ bool FolderIdentityOf(const QString &path, quint64 &device, quint64 &inode)
 
 QList<FolderEntry> ListFolder(const QString &folder, ListedEntries which)
 {
-    const QByteArray native = QFile::encodeName(folder);
-    DIR *dir = native.isEmpty() ? nullptr : opendir(native.constData());
-    if (!dir)
-        throwFileSystemFailure(native.isEmpty() ? ENOENT : errno, folder);
-
     QList<FolderEntry> entries;
-    const int dirFd = dirfd(dir);
-    errno = 0;
-    while (const dirent *d = readdir(dir)) {
-        const char *name = d->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-            continue;
+    forEachEntry(folder, [&](int folderFd, const dirent &d) {
         FolderEntry entry;
         // Regular files are the bulk of a big folder: only folders, links and unknown types need a stat.
-        if (d->d_type != DT_REG) {
+        if (d.d_type != DT_REG) {
             struct stat st {};
-            if (fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode)) {
+            if (fstatat(folderFd, d.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode)) {
                 entry.isFolder = true;
                 entry.device = quint64(st.st_dev);
                 entry.inode = quint64(st.st_ino);
             }
         }
         if (entry.isFolder || which == ListedEntries::All) {
-            entry.name = QFile::decodeName(name);
+            entry.name = QFile::decodeName(d.d_name);
             entries.append(std::move(entry));
         }
-        errno = 0;
-    }
-    const int readError = errno;
-    closedir(dir);
-    if (readError != 0)
-        throwFileSystemFailure(readError, folder);
+    });
     return entries;
 }
 
 QStringList ListOpenableFiles(const QString &folder, const std::function<bool(const QString &name)> &nameFilter)
 {
-    const QByteArray native = QFile::encodeName(folder);
-    DIR *dir = native.isEmpty() ? nullptr : opendir(native.constData());
-    if (!dir)
-        throwFileSystemFailure(native.isEmpty() ? ENOENT : errno, folder);
-
     QStringList names;
-    const int dirFd = dirfd(dir);
-    errno = 0;
-    while (const dirent *d = readdir(dir)) {
-        const char *name = d->d_name;
-        if (d->d_type == DT_DIR || (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))) {
-            errno = 0;
-            continue;
-        }
-        QString decoded = QFile::decodeName(name);
-        if (nameFilter(decoded)) {
-            // O_NONBLOCK: opening a FIFO must not wait for a writer; only regular files count.
-            const int fd = openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-            if (fd >= 0) {
-                struct stat st {};
-                if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-                    names.append(std::move(decoded));
-                close(fd);
-            }
-        }
-        errno = 0;
-    }
-    const int readError = errno;
-    closedir(dir);
-    if (readError != 0)
-        throwFileSystemFailure(readError, folder);
+    forEachEntry(folder, [&](int folderFd, const dirent &d) {
+        if (d.d_type == DT_DIR)
+            return;
+        QString decoded = QFile::decodeName(d.d_name);
+        if (nameFilter(decoded) && CanOpenFileAt(folderFd, d.d_name))
+            names.append(std::move(decoded));
+    });
     return names;
 }
 #endif
