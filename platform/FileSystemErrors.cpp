@@ -5,6 +5,11 @@
 #include <cerrno>
 #include <cstring>
 
+QString SystemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 void throwFileSystemFailure(int error, const QString &path)
 {
     switch (error) {
@@ -17,6 +22,6 @@ void throwFileSystemFailure(int error, const QString &path)
     case ELOOP:
         throw Failure(QStringLiteral("Path not found: %1").arg(path), Failure::PathNotFound);
     default:
-        throw Failure(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        throw Failure(QStringLiteral("%1: %2").arg(path, SystemErrorText(error)));
     }
 }

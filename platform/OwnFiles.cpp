@@ -1,13 +1,13 @@
 #include "platform/OwnFiles.h"
 
 #include "helpers/Failure.h"
+#include "platform/FileSystemErrors.h"
 
 #include <QFile>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,7 +28,7 @@ void ReplaceFileAtomically(const QByteArray &block, const QString &path)
     file.close();
     if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
         const int error = errno;
-        throw Failure(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))),
+        throw Failure(QStringLiteral("Cannot write %1: %2").arg(path, SystemErrorText(error)),
                       Failure::PermissionDenied);
     }
     file.setAutoRemove(false);

@@ -1,22 +1,15 @@
 #include "platform/PrivateFolder.h"
 
 #include "helpers/Failure.h"
+#include "platform/FileSystemErrors.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-QString systemMessage(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-} // namespace
 
 QString PrivateFolderName()
 {
@@ -32,7 +25,7 @@ QString EnsurePrivateFolder(const QString &parent, const QString &name)
 
     if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST) {
         const int error = errno;
-        throw Failure(QStringLiteral("Cannot create %1: %2").arg(folder, systemMessage(error)),
+        throw Failure(QStringLiteral("Cannot create %1: %2").arg(folder, SystemErrorText(error)),
                       error == ENOENT ? Failure::PathNotFound : Failure::PermissionDenied);
     }
 
@@ -40,7 +33,7 @@ QString EnsurePrivateFolder(const QString &parent, const QString &name)
     struct stat info {};
     if (::lstat(encoded.constData(), &info) != 0) {
         const int error = errno;
-        throw Failure(QStringLiteral("Cannot read %1: %2").arg(folder, systemMessage(error)),
+        throw Failure(QStringLiteral("Cannot read %1: %2").arg(folder, SystemErrorText(error)),
                       Failure::PathNotFound);
     }
     if (S_ISLNK(info.st_mode))
@@ -53,7 +46,7 @@ QString EnsurePrivateFolder(const QString &parent, const QString &name)
                       Failure::PermissionDenied);
     if ((info.st_mode & 0777) != 0700 && ::chmod(encoded.constData(), 0700) != 0) {
         const int error = errno;
-        throw Failure(QStringLiteral("Cannot restrict access to %1: %2").arg(folder, systemMessage(error)),
+        throw Failure(QStringLiteral("Cannot restrict access to %1: %2").arg(folder, SystemErrorText(error)),
                       Failure::PermissionDenied);
     }
     return folder;
