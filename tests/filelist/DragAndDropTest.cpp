@@ -1,7 +1,6 @@
-#include "app/AppFixture.h"
 #include "filelist/DragAndDrop.h"
-#include "filelist/FileListModel.h"
 #include "filelist/FileListView.h"
+#include "filelist/ListWindowFixture.h"
 #include "filelist/TempTree.h"
 
 #include <QApplication>
@@ -50,22 +49,9 @@ TEST(DropActions, PathsComeInTheSourcesOrder)
 }
 
 // Drops delivered to the real window's list, as Qt delivers a drag from another program.
-class DropOnList : public AppFixture
+class DropOnList : public ListWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        window = std::make_unique<Form1>();
-        window->resize(600, 500);
-        window->show();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        AppFixture::TearDown();
-    }
-
     QWidget *target() const { return window->ListView1->viewport(); }
     QPoint middle() const { return target()->rect().center(); }
 
@@ -89,15 +75,6 @@ protected:
         return true;
     }
 
-    QStringList rows() const
-    {
-        QStringList result;
-        for (int row = 1; row <= window->FileList->count(); ++row)
-            result.append(window->FileList->text(row));
-        return result;
-    }
-
-    std::unique_ptr<Form1> window;
     Qt::DropAction lastAction = Qt::IgnoreAction;
 };
 

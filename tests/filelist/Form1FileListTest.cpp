@@ -1,10 +1,9 @@
 // The file list in the real window: adding by dialog and by folder scan, removing, clearing,
 // moving a row by dragging it, and the busy state.
-#include "app/AppFixture.h"
 #include "app/ApplicationTitle.h"
 #include "app/PushButton.h"
-#include "filelist/FileListModel.h"
 #include "filelist/FileListView.h"
+#include "filelist/ListWindowFixture.h"
 #include "filelist/TempTree.h"
 
 #include <QApplication>
@@ -17,30 +16,15 @@
 
 namespace {
 
-class FileListWindow : public AppFixture
+class FileListWindow : public ListWindowFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        window = std::make_unique<Form1>();
-        window->resize(600, 500);
-        window->show();
+        ListWindowFixture::SetUp();
         window->ListView1->screenCursorPosition = [this] { return QPoint(100, screenY); };
     }
-    void TearDown() override
-    {
-        window.reset();
-        AppFixture::TearDown();
-    }
 
-    QStringList rows() const
-    {
-        QStringList result;
-        for (int row = 1; row <= window->FileList->count(); ++row)
-            result.append(window->FileList->text(row));
-        return result;
-    }
     void fill(const QStringList &paths) { window->FileList->append(paths); }
 
     QWidget *viewport() const { return window->ListView1->viewport(); }
@@ -81,7 +65,6 @@ protected:
         QApplication::sendEvent(window->ListView1, &e);
     }
 
-    std::unique_ptr<Form1> window;
     int screenY = 330; // inside the band where a drag never scrolls
 };
 
