@@ -199,8 +199,7 @@ void Form1::ListView1_MouseDown(Qt::MouseButton)
 
 void Form1::ListView1_MouseMove(Qt::MouseButtons, const QPoint &pos)
 {
-    if (!isBusy())
-        setMousePointer(MousePointer::Default);
+    showPointerUnlessBusy(MousePointer::Default);
     if (!ListButtonDown)
         return;
     const int target = ListView1->rowAt(pos);
