@@ -57,7 +57,7 @@ bool nameIsHidden(const QString &path)
 
 int FileAttributesOf(const QString &path)
 {
-    const QString cut = IsRootFolder(path) ? QStringLiteral("/") : withoutTrailingSeparators(path);
+    const QString cut = withoutTrailingSeparators(path); // a root keeps one "/"
     const QByteArray native = QFile::encodeName(cut);
     if (native.isEmpty())
         throwFileSystemFailure(ENOENT, path);
