@@ -3,11 +3,11 @@
 #include "conversion/ProgressDisplay.h"
 #include "conversion/TickSource.h"
 #include "conversion/WaitAnimation.h"
+#include "platform/FileSystemErrors.h"
 #include "platform/ProcessLaunch.h"
 
 #include <QMetaObject>
 
-#include <cstring>
 
 namespace {
 constexpr int StopGraceMs = 3000;
@@ -108,7 +108,7 @@ void ShellAndWait::onErrorOccurred(QProcess::ProcessError error)
     ProcessOutcome outcome;
     outcome.ending = ProcessOutcome::Ending::NotStarted;
     outcome.result = StartErrorValue(number);
-    outcome.systemMessage = QString::fromLocal8Bit(std::strerror(number));
+    outcome.systemMessage = SystemErrorText(number);
     deliver(std::move(outcome)); // the bar is left as it was
 }
 
