@@ -8,7 +8,6 @@
 
 #include <QMetaObject>
 
-
 namespace {
 constexpr int StopGraceMs = 3000;
 
