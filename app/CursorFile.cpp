@@ -1,6 +1,6 @@
 #include "app/CursorFile.h"
 
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 
 #include <QFile>
 #include <QImageReader>

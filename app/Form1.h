@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/HomePage.h"
-#include "app/MousePointer.h"
+#include "helpers/MousePointer.h"
 
 #include <QCursor>
 #include <QString>

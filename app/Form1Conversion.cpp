@@ -1,4 +1,4 @@
-#include "app/ApplicationTitle.h"
+#include "helpers/ApplicationTitle.h"
 #include "app/Form1.h"
 #include "app/ProgressBar.h"
 #include "app/PushButton.h"
@@ -7,7 +7,7 @@
 #include "conversion/ProgressDisplay.h"
 #include "filelist/FileListModel.h"
 #include "helpers/Dialogs.h"
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

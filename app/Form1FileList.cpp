@@ -2,14 +2,14 @@
 // the samples; removing and clearing rows; moving a row by dragging it.
 #include "app/Form1.h"
 
-#include "app/ApplicationTitle.h"
-#include "app/ErrorTrap.h"
+#include "helpers/ApplicationTitle.h"
+#include "helpers/ErrorTrap.h"
 #include "app/PushButton.h"
-#include "app/SettingsStore.h"
+#include "platform/SettingsStore.h"
 #include "app/UntrappedFailure.h"
 #include "filelist/DragAndDrop.h"
 #include "filelist/FileListModel.h"
-#include "filelist/FileListView.h"
+#include "app/FileListView.h"
 #include "filelist/FolderFiles.h"
 #include "filelist/FolderScan.h"
 #include "filelist/RowDrag.h"

@@ -1,6 +1,6 @@
 #include "app/Skin.h"
 
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>

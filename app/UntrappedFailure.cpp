@@ -1,7 +1,7 @@
 #include "app/UntrappedFailure.h"
 
-#include "app/ApplicationTitle.h"
-#include "app/ErrorTrap.h"
+#include "helpers/ApplicationTitle.h"
+#include "helpers/ErrorTrap.h"
 #include "helpers/Dialogs.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "conversion/ProgressDisplay.h"
 #include "conversion/ShellAndWait.h"
 #include "conversion/TickSource.h"
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 #include "helpers/PathHelpers.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ErrorTrap.h"
+#include "helpers/ErrorTrap.h"
 #include "conversion/RunSummary.h"
 #include "conversion/TickSource.h"
 

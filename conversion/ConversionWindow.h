@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MousePointer.h"
+#include "helpers/MousePointer.h"
 
 #include <QString>
 

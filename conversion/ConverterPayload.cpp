@@ -1,6 +1,6 @@
 #include "conversion/ConverterPayload.h"
 
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 #include "helpers/PathHelpers.h"
 #include "platform/ExecutableFile.h"
 #include "platform/OwnFiles.h"

@@ -1,6 +1,6 @@
 #include "filelist/FolderFiles.h"
 
-#include "app/ErrorTrap.h"
+#include "helpers/ErrorTrap.h"
 #include "helpers/FileProbes.h"
 #include "helpers/PathHelpers.h"
 #include "platform/EventLoopYield.h"

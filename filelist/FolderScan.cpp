@@ -1,8 +1,8 @@
 #include "filelist/FolderScan.h"
 
-#include "app/ErrorTrap.h"
+#include "helpers/ErrorTrap.h"
 #include "filelist/VisitedFolders.h"
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 #include "helpers/FileProbes.h"
 #include "helpers/PathHelpers.h"
 #include "platform/EventLoopYield.h"

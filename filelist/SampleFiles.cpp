@@ -1,7 +1,7 @@
 #include "filelist/SampleFiles.h"
 
-#include "app/ApplicationTitle.h"
-#include "app/SettingsStore.h"
+#include "helpers/ApplicationTitle.h"
+#include "platform/SettingsStore.h"
 #include "filelist/FileListModel.h"
 #include "helpers/Dialogs.h"
 #include "helpers/FileProbes.h"

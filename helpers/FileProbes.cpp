@@ -1,6 +1,6 @@
 #include "helpers/FileProbes.h"
 
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 #include "helpers/PathHelpers.h"
 #include "platform/FileOpenTest.h"
 #include "platform/FolderListing.h"

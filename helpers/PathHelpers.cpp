@@ -1,6 +1,6 @@
 #include "helpers/PathHelpers.h"
 
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 
 #include <QDateTime>
 #include <QFile>

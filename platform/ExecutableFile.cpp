@@ -1,6 +1,6 @@
 #include "platform/ExecutableFile.h"
 
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 
 #include <QFile>
 

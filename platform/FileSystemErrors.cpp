@@ -1,6 +1,6 @@
 #include "platform/FileSystemErrors.h"
 
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "platform/OwnFiles.h"
 
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 #include "platform/FileSystemErrors.h"
 
 #include <QFile>

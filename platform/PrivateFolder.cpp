@@ -1,6 +1,6 @@
 #include "platform/PrivateFolder.h"
 
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 #include "platform/FileSystemErrors.h"
 
 #include <QDir>

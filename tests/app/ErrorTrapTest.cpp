@@ -1,6 +1,6 @@
 // The failure report and the trap the trapped procedures share.
-#include "app/ErrorTrap.h"
-#include "helpers/Failure.h"
+#include "helpers/ErrorTrap.h"
+#include "platform/Failure.h"
 #include "helpers/QtDialogs.h"
 #include "support/ScriptedDialogs.h"
 

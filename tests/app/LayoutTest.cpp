@@ -3,7 +3,7 @@
 
 #include "app/ProgressBar.h"
 #include "app/PushButton.h"
-#include "filelist/FileListView.h"
+#include "app/FileListView.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

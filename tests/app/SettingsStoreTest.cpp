@@ -1,6 +1,6 @@
 // The per-user settings store and its truth-value rules.
-#include "app/SettingsStore.h"
-#include "helpers/Failure.h"
+#include "platform/SettingsStore.h"
+#include "platform/Failure.h"
 #include "support/TempSettings.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The small procedures start-up relies on: application title, program folder, desktop folder and
 // the cursor file reader.
-#include "app/ApplicationTitle.h"
+#include "helpers/ApplicationTitle.h"
 #include "app/CursorFile.h"
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 #include "platform/DesktopFolder.h"
 #include "platform/ProgramFolder.h"
 

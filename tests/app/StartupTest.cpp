@@ -1,13 +1,13 @@
 // Form_Load: first start, restoring the stored choices, the hand pointer, the home page and the skin.
 #include "AppFixture.h"
 
-#include "app/ApplicationTitle.h"
-#include "app/ErrorTrap.h"
+#include "helpers/ApplicationTitle.h"
+#include "helpers/ErrorTrap.h"
 #include "app/MakerContact.h"
 #include "app/ProgressBar.h"
 #include "app/PushButton.h"
 #include "filelist/FileListModel.h"
-#include "filelist/FileListView.h"
+#include "app/FileListView.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "conversion/ConversionWindow.h"
 #include "conversion/ProgressDisplay.h"
 #include "conversion/TickSource.h"
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 
 #include <QByteArray>
 #include <QList>

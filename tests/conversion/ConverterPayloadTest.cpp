@@ -1,7 +1,7 @@
 #include "conversion/ConverterPayload.h"
 
 #include "ConversionTestSupport.h"
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 #include "platform/PrivateFolder.h"
 #include "platform/TempFolder.h"
 

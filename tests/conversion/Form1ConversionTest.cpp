@@ -1,4 +1,4 @@
-#include "app/ApplicationTitle.h"
+#include "helpers/ApplicationTitle.h"
 #include "app/Form1.h"
 #include "app/ProgressBar.h"
 #include "app/PushButton.h"

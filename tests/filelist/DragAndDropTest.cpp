@@ -1,5 +1,5 @@
 #include "filelist/DragAndDrop.h"
-#include "filelist/FileListView.h"
+#include "app/FileListView.h"
 #include "filelist/ListWindowFixture.h"
 #include "filelist/TempTree.h"
 

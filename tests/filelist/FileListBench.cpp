@@ -3,7 +3,7 @@
 // meanwhile. Disabled in the normal test run; bench/filelist-bench.sh runs it and prints the figures.
 #include "app/AppFixture.h"
 #include "filelist/FileListModel.h"
-#include "filelist/FileListView.h"
+#include "app/FileListView.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

@@ -1,4 +1,4 @@
-#include "app/ErrorTrap.h"
+#include "helpers/ErrorTrap.h"
 #include "filelist/FolderFiles.h"
 #include "filelist/FolderScan.h"
 #include "filelist/TempTree.h"

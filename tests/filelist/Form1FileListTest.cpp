@@ -1,8 +1,8 @@
 // The file list in the real window: adding by dialog and by folder scan, removing, clearing,
 // moving a row by dragging it, and the busy state.
-#include "app/ApplicationTitle.h"
+#include "helpers/ApplicationTitle.h"
 #include "app/PushButton.h"
-#include "filelist/FileListView.h"
+#include "app/FileListView.h"
 #include "filelist/ListWindowFixture.h"
 #include "filelist/TempTree.h"
 

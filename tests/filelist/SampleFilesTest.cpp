@@ -1,5 +1,5 @@
-#include "app/ApplicationTitle.h"
-#include "app/SettingsStore.h"
+#include "helpers/ApplicationTitle.h"
+#include "platform/SettingsStore.h"
 #include "filelist/FileListModel.h"
 #include "filelist/SampleFiles.h"
 #include "filelist/TempTree.h"

@@ -1,5 +1,5 @@
 #include "filelist/TempTree.h"
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 #include "helpers/FileProbes.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 #include "helpers/PathHelpers.h"
 
 #include <QDir>

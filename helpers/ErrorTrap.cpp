@@ -1,8 +1,8 @@
-#include "app/ErrorTrap.h"
+#include "helpers/ErrorTrap.h"
 
 #include "app/MakerContact.h"
 #include "helpers/Dialogs.h"
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "app/ApplicationTitle.h"
+#include "helpers/ApplicationTitle.h"
 
 namespace {
 constexpr int longestTitle = 40;

@@ -1,6 +1,6 @@
-#include "app/SettingsStore.h"
+#include "platform/SettingsStore.h"
 
-#include "helpers/Failure.h"
+#include "platform/Failure.h"
 
 #include <QSettings>
 

@@ -1,4 +1,4 @@
-#include "filelist/FileListView.h"
+#include "app/FileListView.h"
 
 #include <QCursor>
 #include <QDragEnterEvent>
