@@ -2,6 +2,7 @@
 
 #include "helpers/ApplicationTitle.h"
 #include "app/CursorFile.h"
+#include "app/ErrorReport.h"
 #include "helpers/ErrorTrap.h"
 #include "app/ProgressBar.h"
 #include "app/PushButton.h"
@@ -212,7 +213,7 @@ void Form1::setMousePointer(MousePointer pointer)
 
 void Form1::Form_Load()
 {
-    ErrorTrap trap(formLoadTag);
+    ErrorTrap trap(formLoadTag, ReportApplicationError);
 
     trap.run(100, [&] { ApplySkin(this); });
 
@@ -286,7 +287,7 @@ void Form1::Text1_Change()
 
 void Form1::PushButton9_Click()
 {
-    ErrorTrap trap(pushButton9Tag);
+    ErrorTrap trap(pushButton9Tag, ReportApplicationError);
     QString chosen;
 
     trap.run(100, [&] { LastFolderDot = ReadSetting(QStringLiteral("LastFolderDot"), QString()); });

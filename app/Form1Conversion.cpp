@@ -1,4 +1,5 @@
 #include "helpers/ApplicationTitle.h"
+#include "app/ErrorReport.h"
 #include "app/Form1.h"
 #include "app/ProgressBar.h"
 #include "app/PushButton.h"
@@ -62,7 +63,8 @@ private:
 
 void Form1::connectConversionHandlers()
 {
-    Conversion = new ConversionRun(std::make_unique<Form1ConversionWindow>(this), nullptr, this);
+    Conversion =
+        new ConversionRun(std::make_unique<Form1ConversionWindow>(this), ReportApplicationError, nullptr, this);
     connect(PushButton2, &QAbstractButton::clicked, this, &Form1::PushButton2_Click);
 }
 

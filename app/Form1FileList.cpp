@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 
 #include "helpers/ApplicationTitle.h"
+#include "app/ErrorReport.h"
 #include "helpers/ErrorTrap.h"
 #include "app/PushButton.h"
 #include "platform/SettingsStore.h"
@@ -78,7 +79,7 @@ void Form1::connectFileListHandlers()
 
 void Form1::PushButton1_Click()
 {
-    ErrorTrap trap(addFilesTag);
+    ErrorTrap trap(addFilesTag, ReportApplicationError);
     QStringList picked;
     trap.run(112, [&] {
         picked = dialogs().openFiles(this, QStringLiteral("Add File(s) - Hold Ctrl to select multiple files"),
@@ -107,7 +108,7 @@ void Form1::PushButton1_Click()
 
 void Form1::PushButton4_Click()
 {
-    ErrorTrap trap(addFolderTag);
+    ErrorTrap trap(addFolderTag, ReportApplicationError);
     QString answer;
     trap.run(100, [&] {
         const QString extension = ReadSetting(QStringLiteral("Extension"), QStringLiteral("pcx"));
@@ -135,7 +136,7 @@ void Form1::PushButton4_Click()
     QStringList folders;
     trap.run(114, [&] { folders = QStringList{chosen + separatorOf(nativePathStyle())}; });
     EventLoopYield yield;
-    trap.run(116, [&] { GetSubDirectories2016(folders, true, yield); });
+    trap.run(116, [&] { GetSubDirectories2016(folders, true, yield, ReportApplicationError); });
     // The answer is used as typed: "*" gives "*.*", ".txt" gives "*..txt".
     trap.run(118, [&] {
         AddFilesOfFolders(folders, QStringLiteral("*.") + answer, yield,
@@ -175,7 +176,7 @@ void Form1::ListView1_DblClick()
 
 void Form1::PushButton6_Click()
 {
-    ErrorTrap trap(clearListTag);
+    ErrorTrap trap(clearListTag, ReportApplicationError);
     trap.run(100, [&] {
         if (isBusy())
             return;
@@ -237,7 +238,9 @@ void Form1::ListView1_OLEDragDrop(const QMimeData *data)
         [this, items] {
             RunWithoutTrap([&] {
                 EventLoopYield yield;
-                AddDroppedItems(items, yield, [this](const QStringList &rows) { FileList->append(rows); });
+                AddDroppedItems(
+                    items, yield, [this](const QStringList &rows) { FileList->append(rows); },
+                    ReportApplicationError);
             });
         },
         Qt::QueuedConnection);
@@ -247,6 +250,6 @@ void Form1::ListView1_OLEDragDrop(const QMimeData *data)
 
 void Form1::PushButton7_Click()
 {
-    ErrorTrap trap(samplesTag);
+    ErrorTrap trap(samplesTag, ReportApplicationError);
     trap.run(100, [&] { LoadSampleFiles(*FileList, this); });
 }

@@ -95,7 +95,11 @@ double runMs(const QStringList &inputs, const QString &folder, QString *message)
 {
     auto window = std::make_unique<BenchWindow>(inputs, folder);
     BenchWindow *view = window.get();
-    ConversionRun run(std::move(window));
+    // A failure the run traps is printed; the figures of such a run mean nothing.
+    const auto printFailure = [](const QString &tag, const QString &description, int label) {
+        std::fprintf(stderr, "%s at line %d: %s\n", qPrintable(tag), label, qPrintable(description));
+    };
+    ConversionRun run(std::move(window), printFailure);
     QElapsedTimer timer;
     timer.start();
     QEventLoop loop;

@@ -14,9 +14,9 @@
 
 #include <cmath>
 
-ConversionRun::ConversionRun(std::unique_ptr<ConversionWindow> window, std::unique_ptr<TickSource> ticks,
-                             QObject *parent)
-    : QObject(parent), trap_(QString::fromLatin1(ProcedureTag)), window_(std::move(window)),
+ConversionRun::ConversionRun(std::unique_ptr<ConversionWindow> window, FailureReporter reportFailure,
+                             std::unique_ptr<TickSource> ticks, QObject *parent)
+    : QObject(parent), trap_(QString::fromLatin1(ProcedureTag), std::move(reportFailure)), window_(std::move(window)),
       shell_(new ShellAndWait(std::move(ticks), this))
 {
     connect(shell_, &ShellAndWait::finished, this, &ConversionRun::onFileConverted);

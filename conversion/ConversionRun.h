@@ -20,7 +20,7 @@ class ShellAndWait;
 // responsive and its other handlers run; a second start() during a run does nothing.
 //
 // Each step runs under the failure trap of the "Start Converting" handler with its line label;
-// a failing step is reported and the run goes on with the next one.
+// a failing step goes to reportFailure and the run goes on with the next one.
 class ConversionRun : public QObject
 {
     Q_OBJECT
@@ -28,8 +28,8 @@ public:
     static constexpr auto ProcedureTag = "Ostrivo2021/08/31.Form1.PushButton2_Click";
 
     // ticks: the beat of the progress animation; nullptr means the real 100 ms timer.
-    explicit ConversionRun(std::unique_ptr<ConversionWindow> window, std::unique_ptr<TickSource> ticks = nullptr,
-                           QObject *parent = nullptr);
+    ConversionRun(std::unique_ptr<ConversionWindow> window, FailureReporter reportFailure,
+                  std::unique_ptr<TickSource> ticks = nullptr, QObject *parent = nullptr);
     // Ends a run still under way at once: the converter is stopped (it removes its unfinished
     // output) and the payload is deleted. Never touches the window.
     ~ConversionRun() override;

@@ -50,7 +50,8 @@ bool stillThere(const QString &path)
 }
 } // namespace
 
-void AddDroppedItems(const QStringList &items, EventLoopYield &yield, const AddRows &addRows)
+void AddDroppedItems(const QStringList &items, EventLoopYield &yield, const AddRows &addRows,
+                     const FailureReporter &reportFailure)
 {
     const QChar separator = separatorOf(nativePathStyle());
     VisitedFolders visited; // shared by the whole drop: each folder's files are listed once
@@ -73,7 +74,7 @@ void AddDroppedItems(const QStringList &items, EventLoopYield &yield, const AddR
             continue; // already listed as part of an earlier folder of this drop
         handOverFiles();
         QStringList folders{item + separator};
-        GetSubDirectories2016(folders, true, yield, &visited);
+        GetSubDirectories2016(folders, true, yield, reportFailure, &visited);
         AddFilesOfFolders(folders, QStringLiteral("*.*"), yield, addRows);
     }
     handOverFiles();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filelist/FolderFiles.h"
+#include "helpers/ErrorTrap.h"
 
 #include <QStringList>
 #include <Qt>
@@ -24,5 +25,7 @@ QStringList DroppedPaths(const QMimeData *data);
 // a folder is expanded with GetSubDirectories2016 and every file found in it or below becomes a
 // row (AddFilesOfFolders with "*.*"). Choices where the platform differs: a hidden folder is
 // scanned like any other; a file or folder reached through an earlier item of the same drop is
-// listed once; an item that has vanished, or a folder that cannot be listed, is skipped.
-void AddDroppedItems(const QStringList &items, EventLoopYield &yield, const AddRows &addRows);
+// listed once; an item that has vanished, or a folder that cannot be listed, is skipped. The folder
+// scan's own trap reports to reportFailure.
+void AddDroppedItems(const QStringList &items, EventLoopYield &yield, const AddRows &addRows,
+                     const FailureReporter &reportFailure);

@@ -9,44 +9,13 @@
 namespace {
 constexpr int hiddenArchive = FileAttribute::Hidden | FileAttribute::Archive; // 34
 
-// Runs a step under the trap when there is one; otherwise a failing step ends the current item.
-class Steps
-{
-public:
-    explicit Steps(ErrorTrap *trap) : trap_(trap) {}
-
-    bool run(int label, const std::function<void()> &step) const
-    {
-        if (trap_)
-            return trap_->run(label, step);
-        try {
-            step();
-            return true;
-        } catch (...) {
-            return false;
-        }
-    }
-
-    bool test(int label, const std::function<bool()> &condition) const
-    {
-        if (trap_)
-            return trap_->test(label, condition);
-        try {
-            return condition();
-        } catch (...) {
-            return false;
-        }
-    }
-
-private:
-    ErrorTrap *trap_;
-};
 } // namespace
 
 void AddFilesOfFolders(const QStringList &folders, const QString &pattern, EventLoopYield &yield,
                        const AddRows &addRows, ErrorTrap *trap)
 {
-    const Steps steps(trap);
+    ErrorTrap quiet; // without the caller's trap a failing step just ends the current item
+    ErrorTrap &steps = trap ? *trap : quiet;
     const QChar separator = separatorOf(nativePathStyle());
     QStringList pending;
     const auto handOver = [&] {
@@ -66,7 +35,7 @@ void AddFilesOfFolders(const QStringList &folders, const QString &pattern, Event
         QString folder;
         steps.run(120, [&] { folder = entry.left(entry.size() - 1); });
         QStringList names;
-        if (!steps.run(122, [&] { names = GetFilesInFolder(folder, pattern); }) && !trap)
+        if (!steps.run(122, [&] { names = GetFilesInFolder(folder, pattern); }))
             continue;
         int sinceCheck = 0;
         for (const QString &name : std::as_const(names)) {

@@ -57,9 +57,10 @@ QStringList expandLevel(QStringList &level, EventLoopYield &yield, VisitedFolder
 }
 } // namespace
 
-void GetSubDirectories2016(QStringList &folders, bool recursive, EventLoopYield &yield, VisitedFolders *visited)
+void GetSubDirectories2016(QStringList &folders, bool recursive, EventLoopYield &yield,
+                           const FailureReporter &reportFailure, VisitedFolders *visited)
 {
-    ErrorTrap trap(scanTag);
+    ErrorTrap trap(scanTag, reportFailure);
     VisitedFolders ownVisits;
     VisitedFolders &visits = visited ? *visited : ownVisits;
     for (const QString &folder : std::as_const(folders))
@@ -91,8 +92,8 @@ void GetSubDirectories2016(QStringList &folders, bool recursive, EventLoopYield 
     }
 }
 
-void GetSubDirectories2016(QStringList &folders, bool recursive)
+void GetSubDirectories2016(QStringList &folders, bool recursive, const FailureReporter &reportFailure)
 {
     EventLoopYield yield;
-    GetSubDirectories2016(folders, recursive, yield);
+    GetSubDirectories2016(folders, recursive, yield, reportFailure);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helpers/ErrorTrap.h"
+
 #include <QStringList>
 
 class EventLoopYield;
@@ -16,12 +18,12 @@ class VisitedFolders;
 // that cannot be listed because permission is denied or it is gone is taken out of the list, so no
 // files are listed there either; other listing failures leave it in. A folder that links already
 // led to (by device and inode, see VisitedFolders) is not added again, so link loops end.
-// Failures outside the listing are reported with the procedure tag
+// Failures outside the listing go to reportFailure with the procedure tag
 // "Tolvanic2021/08/31.AddFolder.GetSubDirectories2016" and the walk goes on.
 //
 // visited carries what was already reached across several calls (one drop of several folders);
 // the entries given are recorded in it first. yield gets a turn for every folder opened, every
 // sub-folder listed and every folder appended.
 void GetSubDirectories2016(QStringList &folders, bool recursive, EventLoopYield &yield,
-                           VisitedFolders *visited = nullptr);
-void GetSubDirectories2016(QStringList &folders, bool recursive);
+                           const FailureReporter &reportFailure, VisitedFolders *visited = nullptr);
+void GetSubDirectories2016(QStringList &folders, bool recursive, const FailureReporter &reportFailure);

@@ -2,7 +2,6 @@
 #include "AppFixture.h"
 
 #include "helpers/ApplicationTitle.h"
-#include "helpers/ErrorTrap.h"
 #include "app/MakerContact.h"
 #include "app/ProgressBar.h"
 #include "app/PushButton.h"

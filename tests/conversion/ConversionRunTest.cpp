@@ -3,6 +3,7 @@
 #include "ConversionTestSupport.h"
 #include "PcxFixture.h"
 #include "conversion/ConverterPayload.h"
+#include "support/RecordedReports.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ class ConversionRunTest : public ::testing::Test
 protected:
     ConversionRunTest()
     {
-        run = std::make_unique<ConversionRun>(std::make_unique<FakeConversionWindow>(window),
+        run = std::make_unique<ConversionRun>(std::make_unique<FakeConversionWindow>(window), reports.reporter(),
                                               std::unique_ptr<TickSource>(new ManualTicks));
     }
 
@@ -51,6 +52,7 @@ protected:
 
     TempEnvironment temp;
     ScriptedDialogs dialogs;
+    RecordedReports reports;
     QTemporaryDir in;
     QTemporaryDir out;
     QMap<QString, QImage> expected;
@@ -239,11 +241,9 @@ TEST_F(ConversionRunTest, UnusableTemporaryFolderIsReportedAndEveryFileNamed)
     qputenv("TEMP", QFile::encodeName(in.filePath(QStringLiteral("no/such/folder"))));
     const QString input = addInput(QStringLiteral("photo.pcx"));
     ASSERT_TRUE(runToEnd());
-    const auto reports = dialogs.messages();
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_EQ(reports.first().caption, QStringLiteral("Application Error"));
-    EXPECT_TRUE(reports.first().text.contains(
-        QStringLiteral("in Ostrivo2021/08/31.Form1.PushButton2_Click at line 114")));
+    ASSERT_EQ(reports.list.size(), 1);
+    EXPECT_EQ(reports.list.first().procedureTag, QStringLiteral("Ostrivo2021/08/31.Form1.PushButton2_Click"));
+    EXPECT_EQ(reports.list.first().lineLabel, 114);
     ASSERT_EQ(window.messages.size(), 1);
     EXPECT_TRUE(window.messages.first().startsWith(QStringLiteral("Done.\n\n1 of 1 file could not be converted:\n")
                                                    + input + QStringLiteral(": the converter could not be started")))

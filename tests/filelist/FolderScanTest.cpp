@@ -1,8 +1,9 @@
-#include "helpers/ErrorTrap.h"
 #include "filelist/FolderFiles.h"
 #include "filelist/FolderScan.h"
 #include "filelist/TempTree.h"
+#include "helpers/ErrorTrap.h"
 #include "platform/EventLoopYield.h"
+#include "support/RecordedReports.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QFile>
@@ -12,6 +13,13 @@
 #include <sys/stat.h>
 
 namespace {
+
+// The scans here meet no failure the scan's trap would report.
+void failOnReport(const QString &procedureTag, const QString &description, int lineLabel)
+{
+    ADD_FAILURE() << "reported: " << description.toStdString() << " in " << procedureTag.toStdString() << " at line "
+                  << lineLabel;
+}
 
 // Folder lists are compared relative to the tree's root, which makes the expectations readable.
 QStringList relative(const TempTree &tree, const QStringList &paths)
@@ -39,7 +47,7 @@ QStringList sortedWithinLevels(const TempTree &tree, QStringList folders)
 QStringList scan(const QString &folder)
 {
     QStringList folders{folder + "/"};
-    GetSubDirectories2016(folders, true);
+    GetSubDirectories2016(folders, true, failOnReport);
     return folders;
 }
 
@@ -66,7 +74,7 @@ TEST(GetSubDirectories2016, WithoutRecursionOnlyTheDirectSubFolders)
     TempTree tree;
     tree.folder("a/deep");
     QStringList folders{tree.root() + "/"};
-    GetSubDirectories2016(folders, false);
+    GetSubDirectories2016(folders, false, failOnReport);
     EXPECT_EQ(relative(tree, folders), QStringList({"/", "/a/"}));
 }
 
@@ -144,7 +152,7 @@ TEST(GetSubDirectories2016, MissingAndPlainEntriesStayButAddNothing)
     TempTree tree;
     const QString file = tree.file("plain.pcx");
     QStringList folders{tree.at("missing/"), file + "/"};
-    GetSubDirectories2016(folders, true);
+    GetSubDirectories2016(folders, true, failOnReport);
     // Neither is a folder, so neither is opened and neither is taken out.
     EXPECT_EQ(folders, QStringList({tree.at("missing/"), file + "/"}));
 }
@@ -190,12 +198,14 @@ TEST(AddFilesOfFolders, AFolderThatCannotBeListedIsReportedUnderTheTrapAndSkippe
     EXPECT_TRUE(dialogs.messages().isEmpty());
 
     rows.clear();
-    ErrorTrap trap("Ostrivo2021/08/31.Form1.PushButton4_Click");
+    RecordedReports reports;
+    ErrorTrap trap("Ostrivo2021/08/31.Form1.PushButton4_Click", reports.reporter());
     AddFilesOfFolders(folders, "*.pcx", yield, collect, &trap);
     chmod(QFile::encodeName(tree.at("locked")).constData(), 0755);
     EXPECT_EQ(rows, QStringList({after})); // nothing of the folder before is carried over
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].text.contains("in Ostrivo2021/08/31.Form1.PushButton4_Click at line 122"));
+    ASSERT_EQ(reports.list.size(), 1);
+    EXPECT_EQ(reports.list[0].procedureTag, "Ostrivo2021/08/31.Form1.PushButton4_Click");
+    EXPECT_EQ(reports.list[0].lineLabel, 122);
 }
 
 TEST(AddFilesOfFolders, RowsOfARootFolderHaveOneSeparator)
@@ -222,7 +232,7 @@ TEST(LongOperations, GiveUpOnceTheProgramIsClosingButLaterOnesRun)
     EventLoopYield runningAtClose;
     EventLoopYield::stopAll(); // what closing the window does
     QStringList folders{tree.root() + "/"};
-    GetSubDirectories2016(folders, true, runningAtClose);
+    GetSubDirectories2016(folders, true, runningAtClose, failOnReport);
     EXPECT_EQ(folders, QStringList{tree.root() + "/"}) << "the scan went on after the close";
     QStringList rows;
     AddFilesOfFolders(folders, "*", runningAtClose, [&](const QStringList &batch) { rows += batch; });
@@ -230,7 +240,7 @@ TEST(LongOperations, GiveUpOnceTheProgramIsClosingButLaterOnesRun)
 
     EventLoopYield startedLater;
     folders = {tree.root() + "/"};
-    GetSubDirectories2016(folders, true, startedLater);
+    GetSubDirectories2016(folders, true, startedLater, failOnReport);
     AddFilesOfFolders(folders, "*", startedLater, [&](const QStringList &batch) { rows += batch; });
     EXPECT_EQ(rows.size(), 2);
 }

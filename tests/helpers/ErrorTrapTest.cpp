@@ -1,0 +1,84 @@
+// The trap the trapped procedures share: statements under line labels, a failure handed to the
+// reporter, and the procedure going on with the next statement.
+#include "helpers/ErrorTrap.h"
+#include "platform/Failure.h"
+#include "support/RecordedReports.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+const QString tag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton9_Click");
+} // namespace
+
+TEST(ErrorTrapTest, FailingStatementIsReportedAndTheNextOneRuns)
+{
+    RecordedReports reports;
+    ErrorTrap trap(tag, reports.reporter());
+    QStringList ran;
+    QString kept = QStringLiteral("before");
+
+    EXPECT_TRUE(trap.run(100, [&] { ran << "100"; }));
+    EXPECT_FALSE(trap.run(102, [&] {
+        throw Failure(QStringLiteral("Path not found"), Failure::PathNotFound);
+        kept = QStringLiteral("assigned");
+    }));
+    EXPECT_FALSE(trap.run(104, [&] { throw std::runtime_error("disk on fire"); }));
+    EXPECT_FALSE(trap.run(106, [&] { throw 42; }));
+    EXPECT_TRUE(trap.run(108, [&] { ran << "108"; }));
+
+    EXPECT_EQ(ran, QStringList({"100", "108"}));
+    EXPECT_EQ(kept, QStringLiteral("before")); // the failed statement produced nothing
+    ASSERT_EQ(reports.list.size(), 3);
+    const struct {
+        QString description;
+        int label;
+    } expected[] = {{"Path not found", 102}, {"disk on fire", 104}, {"Unknown error", 106}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(reports.list[i].procedureTag, tag);
+        EXPECT_EQ(reports.list[i].description, expected[i].description);
+        EXPECT_EQ(reports.list[i].lineLabel, expected[i].label);
+    }
+}
+
+TEST(ErrorTrapTest, FailingDecisionTestTakesTheTrueBranch)
+{
+    RecordedReports reports;
+    ErrorTrap trap(tag, reports.reporter());
+    EXPECT_TRUE(trap.test(142, [] { return true; }));
+    EXPECT_FALSE(trap.test(142, [] { return false; }));
+    EXPECT_TRUE(reports.list.isEmpty());
+
+    EXPECT_TRUE(trap.test(142, []() -> bool { throw Failure(QStringLiteral("Object required")); }));
+    ASSERT_EQ(reports.list.size(), 1);
+    EXPECT_EQ(reports.list[0].description, QStringLiteral("Object required"));
+    EXPECT_EQ(reports.list[0].lineLabel, 142);
+}
+
+TEST(ErrorTrapTest, LoopGoesOnAfterAFailingPass)
+{
+    RecordedReports reports;
+    ErrorTrap trap(QStringLiteral("Tolvanic2021/08/31.AddFolder.GetSubDirectories2016"), reports.reporter());
+    int passes = 0;
+    for (int i = 0; i < 4; ++i) {
+        trap.run(110, [&] {
+            if (i % 2)
+                throw Failure(QStringLiteral("Permission denied"), Failure::PermissionDenied);
+        });
+        trap.run(112, [&] { ++passes; });
+    }
+    EXPECT_EQ(passes, 4);
+    EXPECT_EQ(reports.list.size(), 2);
+}
+
+TEST(ErrorTrapTest, QuietTrapSkipsTheFailingStatementAndCountsAFailingTestAsNotPassed)
+{
+    ErrorTrap quiet;
+    int after = 0;
+    EXPECT_FALSE(quiet.run(100, [] { throw Failure(QStringLiteral("Permission denied")); }));
+    EXPECT_TRUE(quiet.run(102, [&] { ++after; }));
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(quiet.test(104, [] { return true; }));
+    EXPECT_FALSE(quiet.test(104, []() -> bool { throw std::runtime_error("gone"); }));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "helpers/ErrorTrap.h"
+
+#include <QList>
+#include <QString>
+
+// A failure reporter that keeps every report it is handed, for the trapped procedures below the
+// window (the window's own reporter shows a message box; see tests/app/ErrorReportTest.cpp).
+class RecordedReports
+{
+public:
+    struct Report {
+        QString procedureTag;
+        QString description;
+        int lineLabel = 0;
+    };
+
+    FailureReporter reporter()
+    {
+        return [this](const QString &procedureTag, const QString &description, int lineLabel) {
+            list.append({procedureTag, description, lineLabel});
+        };
+    }
+
+    QList<Report> list;
+};
