@@ -1,7 +1,7 @@
 // The 100,000-file benchmark: adding a generated tree by folder scan and by a drop, timed until
 // the rows are in the list and the list has painted, with the longest pause of the event loop
 // meanwhile. Disabled in the normal test run; bench/filelist-bench.sh runs it and prints the figures.
-#include "app/AppFixture.h"
+#include "AppFixture.h"
 #include "filelist/FileListModel.h"
 #include "app/FileListView.h"
 

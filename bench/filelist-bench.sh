@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build-bench}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" -DVALDREMO_BUILD_GUI=ON -DVALDREMO_BUILD_TESTS=ON >/dev/null
-cmake --build "$build" -j"${JOBS:-2}" --target test_filelist >/dev/null
+cmake --build "$build" -j"${JOBS:-2}" --target filelist_bench >/dev/null
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-"$build/tests/test_filelist" --gtest_also_run_disabled_tests --gtest_filter='FileListBench.*' \
+"$build/tests/filelist_bench" --gtest_also_run_disabled_tests --gtest_filter='FileListBench.*' \
   | grep -E '^(tree|--|folder scan|drop)'

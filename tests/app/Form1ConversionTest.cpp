@@ -7,8 +7,8 @@
 #include "filelist/FileListModel.h"
 #include "filelist/SampleFiles.h"
 
-#include "ConversionTestSupport.h"
-#include "PcxFixture.h"
+#include "support/PcxFixture.h"
+#include "support/TempEnvironment.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempSettings.h"
 

@@ -3,8 +3,8 @@
 #include "helpers/ApplicationTitle.h"
 #include "app/PushButton.h"
 #include "app/FileListView.h"
-#include "filelist/ListWindowFixture.h"
-#include "filelist/TempTree.h"
+#include "ListWindowFixture.h"
+#include "support/TempTree.h"
 
 #include <QApplication>
 #include <QImage>

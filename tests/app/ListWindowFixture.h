@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppFixture.h"
+#include "AppFixture.h"
 #include "filelist/FileListModel.h"
 
 #include <memory>

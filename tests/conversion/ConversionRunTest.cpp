@@ -1,7 +1,7 @@
 #include "conversion/ConversionRun.h"
 
 #include "ConversionTestSupport.h"
-#include "PcxFixture.h"
+#include "support/PcxFixture.h"
 #include "conversion/ConverterPayload.h"
 #include "support/RecordedReports.h"
 #include "support/ScriptedDialogs.h"

@@ -4,38 +4,14 @@
 #include "conversion/ProgressDisplay.h"
 #include "conversion/TickSource.h"
 #include "platform/Failure.h"
+#include "support/TempEnvironment.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
 #include <functional>
-
-// Points "TEMP" at a fresh folder for its lifetime, so payloads never land in the real one.
-class TempEnvironment
-{
-public:
-    TempEnvironment() : hadTemp_(qEnvironmentVariableIsSet("TEMP")), oldTemp_(qgetenv("TEMP"))
-    {
-        qputenv("TEMP", dir_.path().toLocal8Bit());
-    }
-    ~TempEnvironment()
-    {
-        if (hadTemp_)
-            qputenv("TEMP", oldTemp_);
-        else
-            qunsetenv("TEMP");
-    }
-    QString path() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-    bool hadTemp_;
-    QByteArray oldTemp_;
-};
 
 // Ticks only when the test says so.
 class ManualTicks final : public TickSource

@@ -1,6 +1,6 @@
 #include "filelist/FolderFiles.h"
 #include "filelist/FolderScan.h"
-#include "filelist/TempTree.h"
+#include "support/TempTree.h"
 #include "helpers/ErrorTrap.h"
 #include "platform/EventLoopYield.h"
 #include "support/RecordedReports.h"

@@ -2,7 +2,7 @@
 #include "platform/SettingsStore.h"
 #include "filelist/FileListModel.h"
 #include "filelist/SampleFiles.h"
-#include "filelist/TempTree.h"
+#include "support/TempTree.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempSettings.h"
 

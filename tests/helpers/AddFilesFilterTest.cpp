@@ -1,6 +1,6 @@
 // The open-file dialog's filter "PCX Files (*.pcx)" must also show the upper-case names that
 // DOS-era files carry. Checked on Qt's own dialog widget, which is never executed here.
-#include "filelist/TempTree.h"
+#include "support/TempTree.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

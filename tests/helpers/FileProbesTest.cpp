@@ -1,4 +1,4 @@
-#include "filelist/TempTree.h"
+#include "support/TempTree.h"
 #include "platform/Failure.h"
 #include "helpers/FileProbes.h"
 

@@ -1,4 +1,4 @@
-#include "PcxFixture.h"
+#include "support/PcxFixture.h"
 
 #include <QFile>
 

@@ -1,0 +1,149 @@
+// Files and folders dropped on the real window's list, as Qt delivers a drag from another program.
+#include "ListWindowFixture.h"
+#include "app/FileListView.h"
+#include "support/TempTree.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+std::unique_ptr<QMimeData> filesData(const QStringList &paths)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
+}
+
+// Drops delivered to the real window's list, as Qt delivers a drag from another program.
+class DropOnList : public ListWindowFixture
+{
+protected:
+    QWidget *target() const { return window->ListView1->viewport(); }
+    QPoint middle() const { return target()->rect().center(); }
+
+    // Enter, move and drop; returns whether the list accepted the drag.
+    bool drag(const QMimeData *data, bool drop = true)
+    {
+        QDragEnterEvent enter(middle(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(middle(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target(), &move);
+        if (!move.isAccepted())
+            return false;
+        lastAction = move.dropAction();
+        if (drop) {
+            QDropEvent dropEvent(middle(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target(), &dropEvent);
+            QCoreApplication::processEvents(); // the files are added once the drop has returned
+        }
+        return true;
+    }
+
+    Qt::DropAction lastAction = Qt::IgnoreAction;
+};
+
+TEST_F(DropOnList, TextOnlyDragsAreRefused)
+{
+    QMimeData text;
+    text.setText("/tmp/a.pcx");
+    EXPECT_FALSE(drag(&text));
+    QMimeData web;
+    web.setUrls({QUrl("https://example.org/a.pcx")});
+    EXPECT_FALSE(drag(&web));
+    // Dropped anyway (a source that ignores the refusal): nothing is added.
+    QDropEvent drop(middle(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target(), &drop);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->FileList->count(), 0);
+}
+
+TEST_F(DropOnList, FilesBecomeRowsAsSuppliedInOrder)
+{
+    TempTree tree;
+    const QString a = tree.file("a.pcx"), b = tree.file("notes.txt"), c = tree.file("~tilde.pcx");
+    const QString hidden = tree.file(".hidden.pcx"); // refused inside a folder, added when dropped itself
+    window->FileList->append("/already/there.pcx");
+    const auto data = filesData({b, a, c, hidden});
+    ASSERT_TRUE(drag(data.get()));
+    EXPECT_EQ(lastAction, Qt::CopyAction);
+    EXPECT_EQ(rows(), QStringList({"/already/there.pcx", b, a, c, hidden}));
+
+    ASSERT_TRUE(drag(filesData({a}).get())); // dropped again: a second row
+    EXPECT_EQ(rows().count(a), 2);
+}
+
+TEST_F(DropOnList, VanishedItemsAreSkipped)
+{
+    TempTree tree;
+    const QString a = tree.file("a.pcx");
+    ASSERT_TRUE(drag(filesData({tree.at("gone.pcx"), a, tree.at("gone-folder")}).get()));
+    EXPECT_EQ(rows(), QStringList({a}));
+}
+
+TEST_F(DropOnList, FoldersAreExpandedWithEveryFileBelow)
+{
+    TempTree tree;
+    const QString photo = tree.file("drop/photo.pcx");
+    tree.file("drop/~photo2.pcx");
+    const QString text = tree.file("drop/sub/readme.txt");
+    tree.file("drop/.hidden.pcx");
+    const QString hiddenFolderFile = tree.file("drop/.cache/inside.pcx"); // hidden folders are scanned
+    ASSERT_TRUE(drag(filesData({tree.at("drop")}).get()));
+    QStringList got = rows();
+    got.sort();
+    QStringList expected = {photo, text, hiddenFolderFile};
+    expected.sort();
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(DropOnList, SeveralFoldersInOneDropListEachFileOnce)
+{
+    TempTree tree;
+    const QString one = tree.file("x/one.pcx");
+    const QString two = tree.file("x/y/two.pcx");
+    const QString three = tree.file("z/three.pcx");
+    const QString loose = tree.file("loose.pcx");
+    // x and its own sub-folder y, z, and x again
+    ASSERT_TRUE(drag(filesData({tree.at("x"), loose, tree.at("x/y"), tree.at("z"), tree.at("x") + "/"}).get()));
+    QStringList got = rows();
+    EXPECT_EQ(got.size(), 4) << got.join(", ").toStdString();
+    got.sort();
+    QStringList expected = {one, two, three, loose};
+    expected.sort();
+    EXPECT_EQ(got, expected);
+    // The loose file keeps its place between the folders it was dropped between.
+    EXPECT_EQ(rows().indexOf(loose), 2);
+}
+
+TEST_F(DropOnList, LinkLoopsInADroppedFolderEnd)
+{
+    TempTree tree;
+    const QString a = tree.file("top/a.pcx");
+    tree.link(tree.at("top"), "top/loop");
+    tree.link("..", "top/up");
+    ASSERT_TRUE(drag(filesData({tree.at("top")}).get()));
+    QStringList got = rows();
+    got.sort();
+    // top/up leads to the tree's root, which holds only top itself (already visited)
+    EXPECT_EQ(got, QStringList({a}));
+}
+
+TEST_F(DropOnList, DropsAreTakenWhileBusy)
+{
+    TempTree tree;
+    const QString a = tree.file("a.pcx");
+    window->setMousePointer(MousePointer::Busy);
+    ASSERT_TRUE(drag(filesData({a}).get()));
+    EXPECT_EQ(rows(), QStringList({a}));
+}
+
+} // namespace
