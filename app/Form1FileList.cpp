@@ -30,6 +30,10 @@ const QString addFolderTag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton4
 const QString clearListTag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton6_Click");
 const QString samplesTag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton7_Click");
 
+// The screen heights between which a row drag never scrolls the list: at y 304 and above the row
+// before comes into view, at 365 and below the row after.
+constexpr DragScrollBand dragScrollBand{304, 365};
+
 // The folder part of a path as a folder picker gives it: no trailing separator except a root's.
 QString folderOfFile(const QString &path)
 {
@@ -211,7 +215,7 @@ void Form1::ListView1_MouseMove(Qt::MouseButtons, const QPoint &pos)
     ListView1->selectRow(target);
     // The pointer's place on the screen, not in the list, decides the scrolling.
     const int screenY = ListView1->screenCursorPosition().y();
-    if (const int reveal = RowToRevealWhileDragging(screenY, target, FileList->count()))
+    if (const int reveal = RowToRevealWhileDragging(screenY, dragScrollBand, target, FileList->count()))
         ListView1->ensureRowVisible(reveal);
 }
 

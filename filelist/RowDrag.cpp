@@ -15,11 +15,11 @@ bool ExchangeRowTexts(FileListModel &list, int &dragSourceRow, int target)
     return true;
 }
 
-int RowToRevealWhileDragging(int screenY, int p, int rowCount)
+int RowToRevealWhileDragging(int screenY, const DragScrollBand &band, int p, int rowCount)
 {
-    if (screenY <= dragScrollUpMaxY)
+    if (screenY <= band.scrollUpMaxY)
         return p - 1 > 0 ? p - 1 : 0;
-    if (screenY >= dragScrollDownMinY)
+    if (screenY >= band.scrollDownMinY)
         return p + 1 <= rowCount ? p + 1 : 0;
     return 0;
 }

@@ -10,10 +10,13 @@ class FileListModel;
 // equal (two rows with the same path never trade places).
 bool ExchangeRowTexts(FileListModel &list, int &dragSourceRow, int target);
 
-// The screen y-coordinates between which a drag never scrolls the list.
-inline constexpr int dragScrollUpMaxY = 304;   // y ≤ 304: reveal the row before
-inline constexpr int dragScrollDownMinY = 365; // y ≥ 365: reveal the row after
+// The pointer heights on the screen between which a drag never scrolls the list; the window
+// knows where they lie.
+struct DragScrollBand {
+    int scrollUpMaxY;   // y at or above: reveal the row before
+    int scrollDownMinY; // y at or below: reveal the row after
+};
 
 // The row (1-based) to bring into view after an exchange at row p, for a pointer at screen y;
 // 0 when nothing scrolls.
-int RowToRevealWhileDragging(int screenY, int p, int rowCount);
+int RowToRevealWhileDragging(int screenY, const DragScrollBand &band, int p, int rowCount);

@@ -57,7 +57,7 @@ TEST(RowDrag, ScrollsOnlyOutsideTheQuietBand)
         {365, 10, 10, 0},                                       // none after the last row
     };
     for (const Case &c : cases)
-        EXPECT_EQ(RowToRevealWhileDragging(c.y, c.p, c.count), c.reveal) << "y " << c.y << " p " << c.p;
+        EXPECT_EQ(RowToRevealWhileDragging(c.y, {304, 365}, c.p, c.count), c.reveal) << "y " << c.y << " p " << c.p;
 }
 
 } // namespace
