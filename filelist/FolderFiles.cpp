@@ -48,7 +48,7 @@ void AddFilesOfFolders(const QStringList &folders, const QString &pattern, Event
             if (name.startsWith(QLatin1Char('~')))
                 continue;
             const QString path = folder + separator + name;
-            // GetFilesInFolder has just made the IsFileAccessible test on every name it gives.
+            // GetFilesInFolder has just made the open test on every name it gives.
             // Only a name that begins with "." carries the hidden bit, so only such a name can have
             // the value 34; the others spare reading the attributes.
             const bool mayBeHidden = name.startsWith(QLatin1Char('.'));

@@ -2,7 +2,6 @@
 
 #include "platform/Failure.h"
 #include "helpers/PathHelpers.h"
-#include "platform/FileOpenTest.h"
 #include "platform/FolderListing.h"
 #include "platform/WildcardMatch.h"
 
@@ -12,18 +11,12 @@ QStringList GetFilesInFolder(const QString &folder, const QString &pattern)
     const QString prefix = folder.endsWith(separator) ? folder : folder + separator;
     const WildcardPattern wildcard(pattern);
     try {
-        // The same test as IsFileAccessible, made on each matching name while the folder is open.
         return ListOpenableFiles(prefix, [&](const QString &name) { return wildcard.matches(name); });
     } catch (const Failure &failure) {
         if (failure.code() == Failure::PathNotFound)
             return {};
         throw;
     }
-}
-
-bool IsFileAccessible(const QString &path)
-{
-    return CanOpenFile(path);
 }
 
 bool HasInvalidCharacters(const QString &name)

@@ -84,25 +84,6 @@ bool IsFolder(const QString &path)
     return QFileInfo(path).isDir();
 }
 
-void WriteFileIfMissing(const QByteArray &block, const QString &path)
-{
-    if (FileExists(path))
-        return;
-    QFile file(path);
-    // NewOnly creates the file exclusively: it never writes through a dangling link or over a
-    // file that appeared in the meantime.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw Failure(QStringLiteral("Could not create %1: %2").arg(path, file.errorString()));
-    const bool complete = file.write(block) == block.size() && file.flush();
-    const QString reason = file.errorString();
-    file.close();
-    if (!complete || file.error() != QFileDevice::NoError) {
-        // Never leave a partial file behind.
-        QFile::remove(path);
-        throw Failure(QStringLiteral("Could not write %1: %2").arg(path, reason));
-    }
-}
-
 void RemoveFile(const QString &path)
 {
     try {

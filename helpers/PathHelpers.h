@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 // Splitting and repairing paths, and testing, writing and deleting files.
@@ -30,9 +29,6 @@ bool FileExists(const QString &path);
 
 // True when the path names a folder; false when not, or when its attributes cannot be read.
 bool IsFolder(const QString &path);
-
-// Writes the block to the path unless something exists there. Throws Failure when writing fails.
-void WriteFileIfMissing(const QByteArray &block, const QString &path);
 
 // Deletes the file; never fails. Falls back to DeleteFileForced.
 void RemoveFile(const QString &path);

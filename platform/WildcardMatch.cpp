@@ -70,8 +70,3 @@ bool WildcardPattern::matches(const QString &name) const
     }
     return next[0] != 0;
 }
-
-bool MatchesWildcard(const QString &name, const QString &pattern)
-{
-    return WildcardPattern(pattern).matches(name);
-}

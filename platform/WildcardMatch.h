@@ -12,9 +12,7 @@
 //    every name, with or without a dot, and "*." matches only names without an extension;
 //  - "?" before a dot or at the end also matches nothing ("a?.txt" finds a.txt).
 // Every other character, "[" and "]" included, stands for itself.
-bool MatchesWildcard(const QString &name, const QString &pattern);
-
-// A prepared pattern, for matching many names against one pattern.
+// Prepared once, for matching many names against one pattern.
 class WildcardPattern
 {
 public:

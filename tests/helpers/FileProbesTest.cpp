@@ -88,29 +88,24 @@ TEST(GetFilesInFolder, MissingFolderGivesNothingUnreadableFolderFails)
     chmod(QFile::encodeName(tree.at("locked")).constData(), 0755);
 }
 
-TEST(IsFileAccessible, OnlyExistingFilesThatCanBeOpened)
+TEST(GetFilesInFolder, ListsOnlyFilesThatCanBeOpened)
 {
     TempTree tree;
     const QString file = tree.file("a.pcx");
-    tree.folder("folder");
+    tree.folder("folder.pcx");
     tree.link(file, "link.pcx");
     tree.link(tree.at("gone"), "dangling.pcx");
     ASSERT_EQ(mkfifo(QFile::encodeName(tree.at("pipe.pcx")).constData(), 0644), 0);
-
-    EXPECT_TRUE(IsFileAccessible(file));
-    EXPECT_TRUE(IsFileAccessible(tree.at("link.pcx")));
-    EXPECT_TRUE(IsFileAccessible(tree.file("日本語 ü.pcx")));
-    EXPECT_TRUE(IsFileAccessible(tree.file("star*name?.pcx"))); // legal names here
-    EXPECT_FALSE(IsFileAccessible(tree.at("folder")));
-    EXPECT_FALSE(IsFileAccessible(tree.at("missing.pcx")));
-    EXPECT_FALSE(IsFileAccessible(tree.at("dangling.pcx")));
-    EXPECT_FALSE(IsFileAccessible(tree.at("pipe.pcx"))); // and it does not wait for a writer
-    EXPECT_FALSE(IsFileAccessible(""));
-
+    tree.file("日本語 ü.pcx");
+    tree.file("star*name?.pcx"); // legal names here
     const QString secret = tree.file("secret.pcx");
     QFile::setPermissions(secret, QFileDevice::Permissions());
-    if (TempTree::permissionsAreEnforced())
-        EXPECT_FALSE(IsFileAccessible(secret));
+
+    // Folders, dangling links and the pipe are no files to open (and the pipe is not waited on).
+    QStringList expected = {"a.pcx", "link.pcx", "日本語 ü.pcx", "star*name?.pcx"};
+    if (!TempTree::permissionsAreEnforced())
+        expected.append("secret.pcx");
+    EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.pcx")), sorted(expected));
 }
 
 TEST(HasInvalidCharacters, JudgesUnicodeCodePoints)

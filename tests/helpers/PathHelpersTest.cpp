@@ -164,32 +164,6 @@ TEST_F(FileHelpers, FileExistsAndIsFolder)
     EXPECT_TRUE(IsFolder("/"));
 }
 
-TEST_F(FileHelpers, WriteFileIfMissingWritesTheExactBlockOnce)
-{
-    QByteArray block("\x00\x01payload\xff", 10);
-    WriteFileIfMissing(block, at("new.bin"));
-    EXPECT_EQ(read("new.bin"), block);
-
-    // An existing file is left untouched, whatever its size or content.
-    write("old.bin", "older and longer content");
-    WriteFileIfMissing(block, at("old.bin"));
-    EXPECT_EQ(read("old.bin"), QByteArray("older and longer content"));
-
-    WriteFileIfMissing(QByteArray(), at("empty.bin"));
-    EXPECT_TRUE(QFileInfo::exists(at("empty.bin")));
-    EXPECT_EQ(QFileInfo(at("empty.bin")).size(), 0);
-}
-
-TEST_F(FileHelpers, WriteFileIfMissingFailsLoudlyAndNeverWritesThroughALink)
-{
-    EXPECT_THROW(WriteFileIfMissing("x", at("no/such/folder/file.bin")), Failure);
-
-    // A dangling link is no file, yet writing through it would create a file elsewhere.
-    ASSERT_TRUE(QFile::link(at("target.bin"), at("trap.bin")));
-    EXPECT_THROW(WriteFileIfMissing("x", at("trap.bin")), Failure);
-    EXPECT_FALSE(QFileInfo::exists(at("target.bin")));
-}
-
 TEST_F(FileHelpers, RemoveFileNeverFails)
 {
     write("a.pcx", "x");
