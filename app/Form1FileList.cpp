@@ -17,7 +17,7 @@
 #include "filelist/SampleFiles.h"
 #include "helpers/Dialogs.h"
 #include "helpers/FolderPicker.h"
-#include "helpers/PathHelpers.h"
+#include "platform/PathHelpers.h"
 #include "platform/EventLoopYield.h"
 #include "platform/FileAttributes.h"
 #include "platform/ProgramFolder.h"

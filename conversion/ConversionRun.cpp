@@ -7,7 +7,7 @@
 #include "conversion/ShellAndWait.h"
 #include "conversion/TickSource.h"
 #include "platform/Failure.h"
-#include "helpers/PathHelpers.h"
+#include "platform/PathHelpers.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/PathHelpers.h"
+#include "platform/PathHelpers.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "conversion/ConverterPayload.h"
 
 #include "platform/Failure.h"
-#include "helpers/PathHelpers.h"
+#include "platform/PathHelpers.h"
 #include "platform/ExecutableFile.h"
 #include "platform/OwnFiles.h"
 #include "platform/PrivateFolder.h"

@@ -2,7 +2,7 @@
 
 #include "filelist/FolderScan.h"
 #include "filelist/VisitedFolders.h"
-#include "helpers/PathHelpers.h"
+#include "platform/PathHelpers.h"
 #include "platform/EventLoopYield.h"
 #include "platform/FileAttributes.h"
 

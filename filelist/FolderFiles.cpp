@@ -1,8 +1,8 @@
 #include "filelist/FolderFiles.h"
 
 #include "helpers/ErrorTrap.h"
-#include "helpers/FileProbes.h"
-#include "helpers/PathHelpers.h"
+#include "platform/FileProbes.h"
+#include "platform/PathHelpers.h"
 #include "platform/EventLoopYield.h"
 #include "platform/FileAttributes.h"
 

@@ -4,8 +4,8 @@
 #include "platform/SettingsStore.h"
 #include "filelist/FileListModel.h"
 #include "helpers/Dialogs.h"
-#include "helpers/FileProbes.h"
-#include "helpers/PathHelpers.h"
+#include "platform/FileProbes.h"
+#include "platform/PathHelpers.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
-#include "helpers/FileProbes.h"
+#include "platform/FileProbes.h"
 
 #include "platform/Failure.h"
-#include "helpers/PathHelpers.h"
+#include "platform/PathHelpers.h"
 #include "platform/FolderListing.h"
 #include "platform/WildcardMatch.h"
 

@@ -1,5 +1,5 @@
 #include "platform/Failure.h"
-#include "helpers/PathHelpers.h"
+#include "platform/PathHelpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "support/TempTree.h"
 #include "platform/Failure.h"
-#include "helpers/FileProbes.h"
+#include "platform/FileProbes.h"
 
 #include <QFile>
 

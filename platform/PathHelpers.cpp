@@ -1,4 +1,4 @@
-#include "helpers/PathHelpers.h"
+#include "platform/PathHelpers.h"
 
 #include "platform/Failure.h"
 
