@@ -16,6 +16,7 @@
 #include "helpers/FolderPicker.h"
 #include "platform/DesktopFolder.h"
 #include "platform/EventLoopYield.h"
+#include "platform/PathHelpers.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
@@ -72,11 +73,6 @@ void setOptionSelected(QRadioButton *option, bool selected)
     option->setAutoExclusive(false);
     option->setChecked(false);
     option->setAutoExclusive(true);
-}
-
-bool endsWithSeparator(const QString &path)
-{
-    return path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator());
 }
 } // namespace
 
@@ -298,7 +294,7 @@ void Form1::PushButton9_Click()
     trap.run(104, [&] { LastFolderDot = chosen; });
     trap.run(104, [&] { WriteSetting(QStringLiteral("LastFolderDot"), LastFolderDot); });
     // A root such as "/" already ends with its separator and is taken as it is.
-    if (trap.test(104, [&] { return !endsWithSeparator(chosen); }))
+    if (trap.test(104, [&] { return !EndsWithSeparator(chosen); }))
         trap.run(106, [&] { Text1->setText(chosen + QDir::separator()); });
     else
         trap.run(108, [&] { Text1->setText(chosen); });

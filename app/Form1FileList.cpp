@@ -19,7 +19,6 @@
 #include "helpers/FolderPicker.h"
 #include "platform/PathHelpers.h"
 #include "platform/EventLoopYield.h"
-#include "platform/FileAttributes.h"
 #include "platform/ProgramFolder.h"
 
 #include <QPixmap>

@@ -8,6 +8,3 @@ class QWidget;
 // dialog's own choice). Returns the chosen folder without a trailing separator, except a root,
 // which keeps its own ("/", "C:\"); empty text when the user cancels. Modal to owner.
 QString BrowseForFolder(QWidget *owner, const QString &title, const QString &startFolder);
-
-// The folder as BrowseForFolder returns it: native separators, no trailing separator but a root's.
-QString FolderWithoutTrailingSeparator(const QString &folder);

@@ -17,7 +17,3 @@ enum : int { ReadOnly = 1, Hidden = 2, System = 4, Directory = 16, Archive = 32,
 // The attribute value of path. A trailing separator is ignored, so a link to a folder reads as a
 // link. Throws Failure with code 76 (path not found) or 70 (permission denied) when it cannot be read.
 int FileAttributesOf(const QString &path);
-
-// True when path names the root of a file system tree: "/" (any number of them) here, a drive
-// root such as "C:\" on Windows.
-bool IsRootFolder(const QString &path);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 PathStyle nativePathStyle()
 {
 #ifdef Q_OS_WIN
@@ -18,6 +20,50 @@ PathStyle nativePathStyle()
 QChar separatorOf(PathStyle style)
 {
     return style == PathStyle::Windows ? QLatin1Char('\\') : QLatin1Char('/');
+}
+
+bool IsSeparator(QChar c, PathStyle style)
+{
+    return c == QLatin1Char('/') || (style == PathStyle::Windows && c == QLatin1Char('\\'));
+}
+
+bool EndsWithSeparator(const QString &path, PathStyle style)
+{
+    return !path.isEmpty() && IsSeparator(path.back(), style);
+}
+
+namespace {
+// "C:" with the separator that makes it a drive root, or without one.
+bool isDriveRoot(const QString &path, PathStyle style)
+{
+    if (style != PathStyle::Windows || path.size() < 2 || path.size() > 3 || !path[0].isLetter()
+        || path[1] != QLatin1Char(':'))
+        return false;
+    return path.size() == 2 || IsSeparator(path[2], style);
+}
+} // namespace
+
+bool IsRootFolder(const QString &path, PathStyle style)
+{
+    if (path.isEmpty())
+        return false;
+    if (isDriveRoot(path, style))
+        return true;
+    return std::all_of(path.begin(), path.end(), [style](QChar c) { return IsSeparator(c, style); });
+}
+
+QString WithoutTrailingSeparator(const QString &path, PathStyle style)
+{
+    QString result = path;
+    while (result.size() > 1 && IsSeparator(result.back(), style) && !isDriveRoot(result, style))
+        result.chop(1);
+    return result;
+}
+
+QString WithOneTrailingSeparator(const QString &path, PathStyle style)
+{
+    const QString result = WithoutTrailingSeparator(path, style);
+    return EndsWithSeparator(result, style) ? result : result + separatorOf(style);
 }
 
 QString GetFileName(const QString &path, PathStyle style)

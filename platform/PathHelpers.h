@@ -11,6 +11,21 @@ enum class PathStyle { Windows, Posix };
 PathStyle nativePathStyle();
 QChar separatorOf(PathStyle style);
 
+// True when c separates folders: "/" in both styles, and "\" in the Windows style.
+bool IsSeparator(QChar c, PathStyle style = nativePathStyle());
+bool EndsWithSeparator(const QString &path, PathStyle style = nativePathStyle());
+
+// True when path names the root of a file system tree: one or more separators, or in the Windows
+// style a drive root ("C:\", "C:").
+bool IsRootFolder(const QString &path, PathStyle style = nativePathStyle());
+
+// The path without trailing separators, except that a root keeps one ("/", "C:\"): "/data//"
+// gives "/data", "//" gives "/".
+QString WithoutTrailingSeparator(const QString &path, PathStyle style = nativePathStyle());
+
+// The path ending in exactly one separator: "/data//" and "/data" give "/data/", "/" stays "/".
+QString WithOneTrailingSeparator(const QString &path, PathStyle style = nativePathStyle());
+
 // The text after the last separator; the whole text when it holds none.
 QString GetFileName(const QString &path, PathStyle style = nativePathStyle());
 

@@ -1,5 +1,7 @@
 #include "platform/ProgramFolder.h"
 
+#include "platform/PathHelpers.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -7,13 +9,6 @@ namespace {
 QString &programFolderOverride()
 {
     static QString folder;
-    return folder;
-}
-
-QString withoutTrailingSeparators(QString folder)
-{
-    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator())))
-        folder.chop(1);
     return folder;
 }
 } // namespace
@@ -24,14 +19,12 @@ QString ProgramFolder()
     // the files installed beside the real executable.
     const QString folder =
         programFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : programFolderOverride();
-    return QDir::toNativeSeparators(withoutTrailingSeparators(folder));
+    return QDir::toNativeSeparators(WithoutTrailingSeparator(folder));
 }
 
 QString BesideProgram(const QString &relativePath)
 {
-    const QString folder = ProgramFolder();
-    const QString separator = QString(QDir::separator());
-    return (folder.endsWith(separator) ? folder : folder + separator) + QDir::toNativeSeparators(relativePath);
+    return WithOneTrailingSeparator(ProgramFolder()) + QDir::toNativeSeparators(relativePath);
 }
 
 void SetProgramFolderOverride(const QString &folder)

@@ -2,8 +2,6 @@
 #include "helpers/FolderPicker.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 TEST(FolderPickerTest, CancelGivesEmptyText)
@@ -33,10 +31,4 @@ TEST(FolderPickerTest, ChosenFolderComesBackWithoutTrailingSeparatorButARootKeep
         dialogs.pickFolderAnswers.enqueue(given);
         EXPECT_EQ(BrowseForFolder(nullptr, QStringLiteral("t"), QString()), returned) << given.toStdString();
     }
-}
-
-TEST(FolderPickerTest, WindowsRootsKeepTheirSeparator)
-{
-    EXPECT_EQ(FolderWithoutTrailingSeparator(QStringLiteral("C:/")), QDir::toNativeSeparators(QStringLiteral("C:/")));
-    EXPECT_EQ(FolderWithoutTrailingSeparator(QStringLiteral("C:/in/")), QDir::toNativeSeparators(QStringLiteral("C:/in")));
 }

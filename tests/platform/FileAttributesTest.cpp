@@ -65,13 +65,4 @@ TEST(FileAttributes, FailuresCarryTheirCodes)
     chmod(QFile::encodeName(tree.at("locked")).constData(), 0755);
 }
 
-TEST(FileAttributes, RootFolders)
-{
-    EXPECT_TRUE(IsRootFolder("/"));
-    EXPECT_TRUE(IsRootFolder("//"));
-    EXPECT_FALSE(IsRootFolder("/home"));
-    EXPECT_FALSE(IsRootFolder(""));
-    EXPECT_FALSE(IsRootFolder("a/"));
-}
-
 } // namespace

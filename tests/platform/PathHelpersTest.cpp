@@ -112,6 +112,41 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{P, "/bilder//straße €.pcx", "/bilder/straße €.pcx"},
         PathCase{P, R"(/a\\b)", R"(/a\\b)"})); // a backslash is an ordinary character here
 
+TEST(TrailingSeparators, ARootKeepsItsOwnAndOtherPathsLoseOrGainThem)
+{
+    struct Case {
+        PathStyle style;
+        QString path;
+        bool root;
+        QString without; // WithoutTrailingSeparator
+        QString withOne; // WithOneTrailingSeparator
+    };
+    const Case cases[] = {
+        {P, "/", true, "/", "/"},
+        {P, "//", true, "/", "/"},
+        {P, "/data/out", false, "/data/out", "/data/out/"},
+        {P, "/data/out/", false, "/data/out", "/data/out/"},
+        {P, "/data/out//", false, "/data/out", "/data/out/"},
+        {P, "a/", false, "a", "a/"},
+        {P, "/odd/name\\", false, "/odd/name\\", "/odd/name\\/"}, // a POSIX name may end in a backslash
+        {P, "C:/", false, "C:", "C:/"},
+        {W, R"(C:\)", true, R"(C:\)", R"(C:\)"},
+        {W, "C:/", true, "C:/", "C:/"},
+        {W, "C:", true, "C:", R"(C:\)"},
+        {W, R"(C:\in\)", false, R"(C:\in)", R"(C:\in\)"},
+        {W, "C:/in/", false, "C:/in", "C:/in/"},
+        {W, R"(\\server\share\)", false, R"(\\server\share)", R"(\\server\share\)"},
+        {W, R"(\)", true, R"(\)", R"(\)"},
+    };
+    for (const Case &c : cases) {
+        const std::string shown = c.path.toStdString();
+        EXPECT_EQ(IsRootFolder(c.path, c.style), c.root) << shown;
+        EXPECT_EQ(WithoutTrailingSeparator(c.path, c.style), c.without) << shown;
+        EXPECT_EQ(WithOneTrailingSeparator(c.path, c.style), c.withOne) << shown;
+        EXPECT_EQ(EndsWithSeparator(c.withOne, c.style), true) << shown;
+    }
+}
+
 TEST(PathStyle, NativeIsPosixHere)
 {
 #ifndef Q_OS_WIN
