@@ -6,11 +6,7 @@
 
 QString ExecutableFileName(const QString &baseName)
 {
-#ifdef Q_OS_WIN
-    return baseName + QStringLiteral(".exe");
-#else
-    return baseName;
-#endif
+    return baseName; // no extension marks a program here
 }
 
 void MakeOwnerExecutable(const QString &path)

@@ -10,11 +10,7 @@
 
 PathStyle nativePathStyle()
 {
-#ifdef Q_OS_WIN
-    return PathStyle::Windows;
-#else
     return PathStyle::Posix;
-#endif
 }
 
 QChar separatorOf(PathStyle style)

@@ -149,11 +149,9 @@ TEST(TrailingSeparators, ARootKeepsItsOwnAndOtherPathsLoseOrGainThem)
 
 TEST(PathStyle, NativeIsPosixHere)
 {
-#ifndef Q_OS_WIN
     EXPECT_EQ(nativePathStyle(), PathStyle::Posix);
     EXPECT_EQ(GetFileName("/in/photo.pcx"), "photo.pcx");
     EXPECT_EQ(CleanBackslashes("//in//a.pcx"), "/in/a.pcx");
-#endif
     EXPECT_EQ(separatorOf(PathStyle::Windows), QLatin1Char('\\'));
     EXPECT_EQ(separatorOf(PathStyle::Posix), QLatin1Char('/'));
 }
