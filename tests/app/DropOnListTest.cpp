@@ -1,6 +1,7 @@
 // Files and folders dropped on the real window's list, as Qt delivers a drag from another program.
 #include "ListWindowFixture.h"
 #include "app/FileListView.h"
+#include "support/FilesData.h"
 #include "support/TempTree.h"
 
 #include <QApplication>
@@ -11,17 +12,6 @@
 
 namespace {
 
-std::unique_ptr<QMimeData> filesData(const QStringList &paths)
-{
-    auto data = std::make_unique<QMimeData>();
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    data->setUrls(urls);
-    return data;
-}
-
-// Drops delivered to the real window's list, as Qt delivers a drag from another program.
 class DropOnList : public ListWindowFixture
 {
 protected:

@@ -1,4 +1,5 @@
 #include "filelist/DragAndDrop.h"
+#include "support/FilesData.h"
 
 #include <QImage>
 #include <QMimeData>
@@ -9,16 +10,6 @@
 #include <memory>
 
 namespace {
-
-std::unique_ptr<QMimeData> filesData(const QStringList &paths)
-{
-    auto data = std::make_unique<QMimeData>();
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    data->setUrls(urls);
-    return data;
-}
 
 TEST(DropActions, OnlyLocalFilesAreAcceptedAndAlwaysAsACopy)
 {
