@@ -248,8 +248,9 @@ TEST_F(Form1ConversionTest, ClosingTheWindowEndsTheEventLoopAndStopsTheConverter
     EXPECT_FALSE(QFileInfo::exists(ConverterPayload::installPath()));
     const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_TRUE(left.isEmpty() || left == QStringList{QStringLiteral("big.png")}) << left.join(' ').toStdString();
-    if (!left.isEmpty())
+    if (!left.isEmpty()) {
         EXPECT_EQ(QImage(out.filePath(left.first())).size(), QSize(3000, 2000));
+    }
 }
 
 } // namespace

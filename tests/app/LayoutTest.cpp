@@ -59,8 +59,9 @@ TEST_F(LayoutTest, EveryControlSitsInItsContainerAtItsPlaceWithItsCaption)
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->parentWidget()->objectName(), QString::fromLatin1(p.container));
         EXPECT_EQ(control->geometry(), p.geometry);
-        if (p.caption)
+        if (p.caption) {
             EXPECT_EQ(captionOf(control), QString::fromLatin1(p.caption));
+        }
     }
 }
 

@@ -36,8 +36,9 @@ TEST(FileAttributes, SynthesizedFromTheFileSystem)
     EXPECT_EQ(FileAttributesOf(tree.file("x\\.y")), 32);
 
     QFile::setPermissions(hidden, QFileDevice::ReadOwner);
-    if (TempTree::permissionsAreEnforced())
+    if (TempTree::permissionsAreEnforced()) {
         EXPECT_EQ(FileAttributesOf(hidden), 35);
+    }
 }
 
 TEST(FileAttributes, FailuresCarryTheirCodes)
