@@ -56,7 +56,7 @@ TEST(OutputSafety, RefusesToWriteOverTheInputUnderAnyName)
     ASSERT_EQ(::symlink("in.pcx", dir.file("link.png").c_str()), 0);
     ASSERT_EQ(::link(dir.file("in.pcx").c_str(), dir.file("hard.png").c_str()), 0);
     ::mkdir(dir.file("sub").c_str(), 0755);
-    for (const std::string out : {dir.file("in.pcx"), dir.file("link.png"), dir.file("hard.png"),
+    for (const std::string &out : {dir.file("in.pcx"), dir.file("link.png"), dir.file("hard.png"),
                                   dir.file("sub/../in.pcx")}) {
         const ConversionResult r = convertPcxToPng(dir.file("in.pcx"), out);
         EXPECT_EQ(r.code, ExitCode::SameFile) << out;
