@@ -134,7 +134,7 @@ TEST(TrailingSeparators, ARootKeepsItsOwnAndOtherPathsLoseOrGainThem)
         {W, "C:/", true, "C:/", "C:/"},
         {W, "C:", true, "C:", R"(C:\)"},
         {W, R"(C:\in\)", false, R"(C:\in)", R"(C:\in\)"},
-        {W, "C:/in/", false, "C:/in", "C:/in/"},
+        {W, "C:/in/", false, "C:/in", R"(C:/in\)"}, // the style adds its own separator
         {W, R"(\\server\share\)", false, R"(\\server\share)", R"(\\server\share\)"},
         {W, R"(\)", true, R"(\)", R"(\)"},
     };
