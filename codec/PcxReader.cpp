@@ -6,9 +6,7 @@
 #include "codec/ScanlineReader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,31 +23,12 @@ unsigned smallestDepthFor(unsigned maxIndex)
     return 8;
 }
 
-[[noreturn]] void unreadable(const char* what)
-{
-    throw CodecError(ExitCode::InputUnreadable, std::string(what) + ": " + std::strerror(errno));
-}
-
 }  // namespace
 
 PcxReader::PcxReader(const std::string& path, uint64_t maxPixels)
 {
-    do {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0)
-        unreadable("cannot open");
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
-        const int e = errno;
-        ::close(fd_);
-        errno = e;
-        unreadable("cannot open");
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd_);
-        throw CodecError(ExitCode::InputUnreadable, S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file");
-    }
+    fd_ = openRegularFileForReading(path, st);
     fileSize_ = uint64_t(st.st_size);
     device_ = uint64_t(st.st_dev);
     inode_ = uint64_t(st.st_ino);

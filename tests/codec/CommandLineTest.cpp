@@ -1,5 +1,6 @@
 // The command line: argument parsing, output naming, and the real pcx2png binary end to end.
 #include "ConvertHelper.h"
+#include "Pcx2pngProcess.h"
 
 #include "codec/CommandLine.h"
 
@@ -9,12 +10,9 @@
 #include <functional>
 #include <csignal>
 #include <random>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -61,60 +59,6 @@ TEST(DefaultOutputPath, ReplacesTheExtensionOfTheLastComponent)
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(defaultOutputPath(in), out) << in;
-}
-
-struct ProcessRun {
-    int exitCode = -1;
-    int signal = 0;
-    std::string out, err;
-};
-
-// Starts pcx2png with the arguments; `whileRunning` is called once the process has started.
-ProcessRun runPcx2png(const std::vector<std::string>& args, const std::function<void(pid_t)>& whileRunning = {})
-{
-    int outPipe[2], errPipe[2];
-    EXPECT_EQ(::pipe(outPipe), 0);
-    EXPECT_EQ(::pipe(errPipe), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
-    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
-    std::vector<std::string> all{PCX2PNG_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, PCX2PNG_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
-    ProcessRun run;
-    if (rc != 0) {
-        ::close(outPipe[0]);
-        ::close(errPipe[0]);
-        ADD_FAILURE() << "cannot start " << PCX2PNG_PATH;
-        return run;
-    }
-    if (whileRunning)
-        whileRunning(pid);
-    for (auto [fd, text] : {std::pair{outPipe[0], &run.out}, std::pair{errPipe[0], &run.err}}) {
-        char buf[4096];
-        ssize_t n;
-        while ((n = ::read(fd, buf, sizeof buf)) > 0)
-            text->append(buf, std::size_t(n));
-        ::close(fd);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        run.signal = WTERMSIG(status);
-    return run;
 }
 
 std::vector<uint8_t> tinyPcx()
