@@ -4,8 +4,13 @@
 #include "codec/CodecError.h"
 #include "codec/PcxReader.h"
 
+#include "codec/FileDescriptorSink.h"
+
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -47,21 +52,32 @@ ConversionResult encodePcxAsPng(PcxReader& reader, OutputSink& sink, const PngWr
     return {};
 }
 
+namespace {
+
+ConversionResult writeToStandardOutput(PcxReader& reader, const PngWriterOptions& options)
+{
+    struct stat st {};
+    if (::fstat(STDOUT_FILENO, &st) != 0)
+        throw CodecError(ExitCode::OutputFailed, std::string("cannot write standard output: ") + std::strerror(errno));
+    // `>> input.pcx` would make the output the input.
+    if (uint64_t(st.st_dev) == reader.device() && uint64_t(st.st_ino) == reader.inode())
+        return {ExitCode::SameFile, "refused: standard output is the input file itself"};
+    FileDescriptorSink out(STDOUT_FILENO, "standard output");
+    ConversionResult result = encodePcxAsPng(reader, out, options);
+    out.flush();
+    return result;
+}
+
+}  // namespace
+
 ConversionResult convertPcxToPng(const std::string& inputPath, const std::string& outputPath,
                                  const ConversionOptions& options)
 {
     try {
         PcxReader reader(inputPath, options.maxPixels);
-
-        struct stat target {};
-        if (::stat(outputPath.c_str(), &target) == 0) {
-            if (uint64_t(target.st_dev) == reader.device() && uint64_t(target.st_ino) == reader.inode())
-                return {ExitCode::SameFile, "refused: output " + outputPath + " is the input file itself"};
-            if (S_ISDIR(target.st_mode))
-                return {ExitCode::OutputFailed, "cannot write " + outputPath + ": is a folder"};
-        }
-
-        AtomicOutputFile out(outputPath);
+        if (outputPath == StandardOutputName)
+            return writeToStandardOutput(reader, options.png);
+        AtomicOutputFile out(outputPath, FileIdentity{reader.device(), reader.inode()});
         ConversionResult result = encodePcxAsPng(reader, out, options.png);
         out.commit();
         return result;

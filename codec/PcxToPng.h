@@ -16,8 +16,12 @@ struct ConversionOptions {
     uint64_t maxPixels = MaxPcxPixels;
 };
 
-// Converts one PCX file to a PNG file. The target is replaced only by a complete PNG; it is never
-// the input file itself.
+// The output name that means standard output.
+inline const std::string StandardOutputName = "-";
+
+// Converts one PCX file to a PNG file, or to standard output for StandardOutputName. The target is
+// replaced only by a complete PNG; it is never the input file itself, nor anything but a regular
+// file (or a link to one) that we may write.
 ConversionResult convertPcxToPng(const std::string& inputPath, const std::string& outputPath,
                                  const ConversionOptions& options = {});
 

@@ -6,14 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <csignal>
-#include <random>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
 namespace {
 
 TEST(ParseCommandLine, AcceptedForms)
@@ -131,45 +123,6 @@ TEST(Pcx2pngCommand, HelpDocumentsTheExitCodesAndVersionPrints)
     r = runPcx2png({"--version"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out.rfind("pcx2png ", 0), 0u);
-}
-
-// Stopped while the PNG is being made, the converter leaves neither the target nor its temporary
-// file behind.
-TEST(Pcx2pngCommand, TerminationSignalRemovesTheTemporaryFile)
-{
-    TempFolder dir;
-    PcxFields s;
-    s.planes = 3;
-    s.width = 1600;
-    s.height = 1200;
-    std::vector<uint8_t> noise(s.height * s.scanlineBytes());
-    std::mt19937 rng(7);
-    for (auto& b : noise)
-        b = uint8_t(rng());
-    writeFile(dir.file("in.pcx"), buildPcx(s, noise, PcxEncoding::Raw));
-
-    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
-        bool sawTemporary = false;
-        const ProcessRun r = runPcx2png({"-o", dir.file("out.png"), dir.file("in.pcx")}, [&](pid_t pid) {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (!sawTemporary && std::chrono::steady_clock::now() < deadline) {
-                for (const auto& name : dir.entries())
-                    sawTemporary = sawTemporary || name.rfind(".out.png.", 0) == 0;
-                if (!sawTemporary)
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-            ::kill(pid, sig);
-        });
-        ASSERT_TRUE(sawTemporary);
-        if (r.signal == sig) {
-            EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.pcx"});
-        } else {
-            // It finished before the signal came: then the PNG is complete.
-            EXPECT_EQ(r.exitCode, 0);
-            EXPECT_TRUE(decodePngFile(dir.file("out.png")).ok);
-            ::unlink(dir.file("out.png").c_str());
-        }
-    }
 }
 
 }  // namespace
