@@ -51,6 +51,12 @@ bool looksLikeCgaHeader(const PcxHeader& h)
     return true;
 }
 
+// The CGA settings byte alone: a header palette whose bytes after the first are all zero.
+bool onlyFirstByteSet(const PcxHeader& h)
+{
+    return std::all_of(h.headerPalette.begin() + 1, h.headerPalette.end(), [](uint8_t b) { return b == 0; });
+}
+
 }  // namespace
 
 Palette defaultEgaPalette()
@@ -68,15 +74,18 @@ Palette headerPaletteColours(const PcxHeader& h)
     for (unsigned i = 0; i < count; ++i)
         colours.push_back(entry(&h.headerPalette[3 * i]));
     // Version 3 means "no palette information": PC Paintbrush 2.8 showed such files with the
-    // default palette whatever the header bytes held.
+    // default palette. Later programs still wrote real colours into version-3 headers, so only the
+    // two-colour and CGA layouts, whose header bytes meant something else then, ignore them.
     const bool noPaletteInfo = h.version == 3;
 
     if (h.bitsPerPixel == 1 && h.planes == 1) {
         // Monochrome. Writers that mean two particular colours store them in entries 0 and 1;
-        // a header with two equal entries (typically all zero) or the untouched EGA palette
-        // (black, dark blue) means plain black and white, as PC Paintbrush showed it.
+        // a header with two equal entries (typically all zero), the untouched EGA palette
+        // (black, dark blue) or only the CGA foreground/background byte in its first byte means
+        // plain black and white, as PC Paintbrush showed it.
         const Palette ega = defaultEgaPalette();
-        if (noPaletteInfo || colours[0] == colours[1] || (colours[0] == ega[0] && colours[1] == ega[1]))
+        if (noPaletteInfo || colours[0] == colours[1] || (colours[0] == ega[0] && colours[1] == ega[1]) ||
+            onlyFirstByteSet(h))
             return {{0, 0, 0}, {255, 255, 255}};
         return colours;
     }
@@ -87,11 +96,19 @@ Palette headerPaletteColours(const PcxHeader& h)
     }
     // Planar (1 bit x 2..4 planes) and packed (4 bits) images: an empty header palette (every
     // entry the same, usually all zero) is the sign of a writer that relied on the default.
-    if (noPaletteInfo || allSame(colours)) {
+    if (allSame(colours)) {
         Palette ega = defaultEgaPalette();
         ega.resize(count);
         return ega;
     }
+    return colours;
+}
+
+Palette rgbTriples(const uint8_t* bytes, unsigned count)
+{
+    Palette colours(count);
+    for (unsigned i = 0; i < count; ++i)
+        colours[i] = entry(bytes + 3 * i);
     return colours;
 }
 

@@ -78,22 +78,42 @@ TEST(FourColour, RgbHeaderPaletteOfLaterWritersIsUsedAsIs)
     EXPECT_EQ(c.png.rgb(), expectedRgb(idx, colours));
 }
 
-TEST(SixteenColour, Version3AndEmptyHeaderPalettesMeanTheDefaultPalette)
+// A uniform header palette (all zero, or one colour repeated) is a writer relying on the default
+// palette; a real palette is used, in version 3 files too (as every peer reader does).
+TEST(SixteenColour, HeaderPaletteOrDefault)
 {
-    for (const bool version3 : {true, false}) {
+    std::vector<Colour> grayRamp, sameColour(16, Colour{7, 7, 7}), chosen;
+    for (uint8_t i = 0; i < 16; ++i) {
+        grayRamp.push_back({uint8_t(i * 16), uint8_t(i * 16), uint8_t(i * 16)});
+        chosen.push_back({uint8_t(i * 37), uint8_t(255 - i * 9), uint8_t(i * 5 + 3)});
+    }
+    struct Case {
+        const char* what;
+        uint8_t version;
+        std::vector<Colour> header;
+        std::vector<Colour> expected;
+    };
+    const std::vector<Case> cases{
+        {"version 3, gray ramp", 3, grayRamp, grayRamp},
+        {"version 3, chosen colours", 3, chosen, chosen},
+        {"version 3, all zero", 3, {}, Ega},
+        {"version 3, all the same", 3, sameColour, Ega},
+        {"version 5, all zero", 5, {}, Ega},
+        {"version 5, chosen colours", 5, chosen, chosen},
+        {"version 2, gray ramp", 2, grayRamp, grayRamp},
+    };
+    for (const Case& k : cases) {
         PcxFields s;
         s.bits = 1;
         s.planes = 4;
         s.width = 19;
         s.height = 4;
-        s.version = version3 ? 3 : 5;
-        if (version3)  // whatever the header holds is ignored for version 3
-            for (std::size_t i = 0; i < 48; ++i)
-                s.headerPalette[i] = uint8_t(i * 37);
+        s.version = k.version;
+        setHeaderColours(s, k.header);
         const auto idx = indexRamp(s, 16);
         const Converted c = convertBytes(buildPcx(s, indexScanlines(s, idx)));
         ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
-        EXPECT_EQ(c.png.rgb(), expectedRgb(idx, Ega)) << "version " << int(s.version);
+        EXPECT_EQ(c.png.rgb(), expectedRgb(idx, k.expected)) << k.what;
     }
 }
 
@@ -111,6 +131,10 @@ TEST(Monochrome, PaletteRules)
         {"untouched EGA palette", 5, Ega, {Black, White}, 0},
         {"two chosen colours", 5, {{200, 0, 0}, {0, 0, 90}}, {{200, 0, 0}, {0, 0, 90}}, 3},
         {"version 3 ignores the header", 3, {{200, 0, 0}, {0, 0, 90}}, {Black, White}, 0},
+        // Only the first byte set: the CGA foreground/background setting, not a colour.
+        {"CGA setting 0xFF", 5, {{0xFF, 0, 0}}, {Black, White}, 0},
+        {"CGA setting 0x0F", 5, {{0x0F, 0, 0}}, {Black, White}, 0},
+        {"two colours, the second black", 5, {{0xFF, 0, 0}, {0, 0, 0}, {0, 0, 1}}, {{0xFF, 0, 0}, Black}, 3},
     };
     for (const Case& k : cases) {
         PcxFields s;
