@@ -75,7 +75,7 @@ Palette headerPaletteColours(const PcxHeader& h)
         colours.push_back(entry(&h.headerPalette[3 * i]));
     // Version 3 means "no palette information": PC Paintbrush 2.8 showed such files with the
     // default palette. Later programs still wrote real colours into version-3 headers, so only the
-    // two-colour and CGA layouts, whose header bytes meant something else then, ignore them.
+    // two-colour layout, whose header bytes meant something else then, ignores them.
     const bool noPaletteInfo = h.version == 3;
 
     if (h.bitsPerPixel == 1 && h.planes == 1) {
@@ -90,7 +90,7 @@ Palette headerPaletteColours(const PcxHeader& h)
         return colours;
     }
     if (h.bitsPerPixel == 2 && h.planes == 1) {
-        if (noPaletteInfo || looksLikeCgaHeader(h) || allSame(colours))
+        if (looksLikeCgaHeader(h) || allSame(colours))
             return cgaPalette(h);
         return colours;
     }

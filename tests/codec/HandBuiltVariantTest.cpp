@@ -66,16 +66,19 @@ INSTANTIATE_TEST_SUITE_P(HeaderBits, CgaPalette,
 
 TEST(FourColour, RgbHeaderPaletteOfLaterWritersIsUsedAsIs)
 {
-    PcxFields s;
-    s.bits = 2;
-    s.width = 7;
-    s.height = 2;
-    const std::vector<Colour> colours{{10, 20, 30}, {200, 100, 50}, {1, 2, 3}, {250, 250, 0}};
-    setHeaderColours(s, colours);
-    const auto idx = indexRamp(s, 4);
-    const Converted c = convertBytes(buildPcx(s, indexScanlines(s, idx)));
-    ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
-    EXPECT_EQ(c.png.rgb(), expectedRgb(idx, colours));
+    for (const uint8_t version : {5, 3}) {
+        PcxFields s;
+        s.bits = 2;
+        s.width = 7;
+        s.height = 2;
+        s.version = version;
+        const std::vector<Colour> colours{{10, 20, 30}, {200, 100, 50}, {1, 2, 3}, {250, 250, 0}};
+        setHeaderColours(s, colours);
+        const auto idx = indexRamp(s, 4);
+        const Converted c = convertBytes(buildPcx(s, indexScanlines(s, idx)));
+        ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
+        EXPECT_EQ(c.png.rgb(), expectedRgb(idx, colours)) << "version " << int(version);
+    }
 }
 
 // A uniform header palette (all zero, or one colour repeated) is a writer relying on the default
