@@ -223,14 +223,66 @@ def named_cases(work):
                                                    "line", w) + pal + bytes(range(256)) * (extra // 256) + bytes(extra % 256)
     cases["p256-oddbpl"] = build_pcx(header(5, 8, 1, w, h, w + 2), index_scanlines(8, 1, w, h, w + 2, idx, 0x55),
                                      "line", w + 2) + pal
+    # Bytes after the pixel data and no marked palette at the end; bytes between the data and a
+    # marked palette at the end (named in the scheme of the hand-built files, whose table rows they share).
+    body = build_pcx(header(5, 8, 1, w, h, w), index_scanlines(8, 1, w, h, w, idx), "line", w)
+    junk = bytes(rnd.randrange(256) for _ in range(56))
+    cases["../hand/b8p1-v5-line-x0-palunmarked-pi1-at0x0-13x5-named"] = body + bytes(range(1, 256)) * 4
+    cases["../hand/b8p1-v5-line-x0-palgap-pi1-at0x0-13x5-named"] = body + junk + pal
     made = []
     for name, data in cases.items():
-        path = os.path.join(work, "named", name + ".pcx")
+        path = os.path.normpath(os.path.join(work, "named", name + ".pcx"))
         with open(path, "wb") as f:
             f.write(data)
-        made.append((f"named/{name}.pcx", path))
+        made.append((os.path.normpath(f"named/{name}.pcx"), path))
     return made
 
 
 def build(source_dir, work):
     return source_files(source_dir) + from_writers(work) + hand_built(work) + named_cases(work)
+
+
+def data_end(data, needed):
+    """Offset just after the RLE data that holds `needed` bytes of scanlines."""
+    got, i = 0, 128
+    while got < needed and i < len(data):
+        got += (data[i] & 0x3F) if data[i] >= 0xC0 else 1
+        i += 2 if data[i] >= 0xC0 else 1
+    return i
+
+
+def describe_file(path, label):
+    """A name for a file from elsewhere (a fuzz corpus) in the scheme of the hand-built files, taken
+    from its header, so that disagreements.tsv names its case the same way."""
+    with open(path, "rb") as f:
+        data = f.read()
+    base = os.path.basename(path)
+    if len(data) < 128 or data[0] != 0x0A:
+        return f"{label}/other-{base}"
+    bits, planes, version = data[3], data[65], data[1]
+    encoding = "raw" if data[2] == 0 else "stream"
+    le16 = lambda at: data[at] | data[at + 1] << 8
+    x_min, y_min, x_max, y_max = le16(4), le16(6), le16(8), le16(10)
+    width, height = ((x_max - x_min) & 0xFFFF) + 1, ((y_max - y_min) & 0xFFFF) + 1
+    extra = min(3, max(0, le16(66) - (width * bits + 7) // 8))
+    pal = data[16:64]
+    if bits == 8 and planes == 1:
+        marker = len(data) >= 128 + 769 and data[-769] == 0x0C
+        kind = ("placeholder" if not any(data[-768:]) else "random") if marker else "unmarked"
+        if marker and data_end(data, height * le16(66)) + 769 < len(data):
+            kind = "gap"
+    elif bits == 8:
+        kind = "none"
+    elif len(set(pal[3 * i:3 * i + 3] for i in range(min(16, 1 << (bits * planes))))) == 1:
+        kind = "zero"
+    elif bits == 1 and planes == 1 and not any(pal[1:]):
+        kind = "cga"
+    elif bits == 2 and planes == 1 and not pal[0] & 0x0F and not pal[3] & 0x1F and not any(pal[i] for i in (1, 2, 4, 5, 6, 7, 8, 9, 10, 11)):
+        kind = "cga"
+    elif bits == 1 and planes == 1 and pal[:6] == bytes([0, 0, 0, 0, 0, 170]):
+        kind = "ega"
+    else:
+        kind = "random"
+    at = "at65530x3" if x_min > x_max or x_min >= 0x8000 or x_max >= 0x8000 else "at0x0"
+    return (f"{label}/b{bits}p{planes}-v{version}-{encoding}-x{extra}-pal{kind}-pi{le16(68)}-{at}"
+            f"-{width}x{height}-{base}")

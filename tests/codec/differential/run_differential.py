@@ -187,6 +187,7 @@ def main():
     ap.add_argument("--every", type=int, default=1, help="compare every Nth file only (sanitizer builds)")
     ap.add_argument("--keep", help="generate into this folder and keep it")
     ap.add_argument("--only", help="compare only files whose corpus name matches this pattern")
+    ap.add_argument("--replay", help="compare the files of this folder (a fuzz corpus) instead of the corpus")
     opts = ap.parse_args()
 
     for tool in ("pcxtoppm", "ppmtopcx", "pngtopnm", "gm"):
@@ -197,7 +198,12 @@ def main():
     work = opts.keep or tempfile.mkdtemp(prefix="pcx-differential-")
     os.makedirs(work, exist_ok=True)
     try:
-        files = corpus.build(opts.source_dir, work)
+        if opts.replay:
+            # Named like the hand-built files, so that the table's rows name their cases too.
+            files = [(corpus.describe_file(os.path.join(opts.replay, n), "hand"), os.path.join(opts.replay, n))
+                     for n in sorted(os.listdir(opts.replay)) if os.path.isfile(os.path.join(opts.replay, n))]
+        else:
+            files = corpus.build(opts.source_dir, work)
         files = files[::opts.every]
         if opts.only:
             files = [f for f in files if fnmatch.fnmatchcase(f[0], opts.only)]
@@ -220,7 +226,7 @@ def main():
             if verdict:
                 failures.append(f"{name}: {verdict} [ours {describe(r['ours'][0])}: {r['ours'][1]}; "
                                 f"netpbm {describe(n)}: {r['netpbm'][1][:80]}; gm {describe(g)}: {r['gm'][1][:80]}]")
-        if opts.every == 1 and not opts.only:
+        if opts.every == 1 and not opts.only and not opts.replay:
             for row in table:
                 if not row["used"]:
                     failures.append(f"disagreements.tsv: no file matches '{row['pattern']}'; remove the row")
