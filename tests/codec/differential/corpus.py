@@ -229,6 +229,8 @@ def named_cases(work):
     junk = bytes(rnd.randrange(256) for _ in range(56))
     cases["../hand/b8p1-v5-line-x0-palunmarked-pi1-at0x0-13x5-named"] = body + bytes(range(1, 256)) * 4
     cases["../hand/b8p1-v5-line-x0-palgap-pi1-at0x0-13x5-named"] = body + junk + pal
+    # A header with not even one row of pixel data behind it.
+    cases["nodata-300x200"] = header(5, 8, 3, 300, 200, 300) + bytes([0xFF, 0x10]) * 4
     made = []
     for name, data in cases.items():
         path = os.path.normpath(os.path.join(work, "named", name + ".pcx"))
@@ -266,6 +268,8 @@ def describe_file(path, label):
     width, height = ((x_max - x_min) & 0xFFFF) + 1, ((y_max - y_min) & 0xFFFF) + 1
     extra = min(3, max(0, le16(66) - (width * bits + 7) // 8))
     pal = data[16:64]
+    if data_end(data, planes * le16(66)) >= len(data) and encoding == "stream":
+        return f"{label}/nodata-{base}"  # not even the first row is there
     if bits == 8 and planes == 1:
         marker = len(data) >= 128 + 769 and data[-769] == 0x0C
         kind = ("placeholder" if not any(data[-768:]) else "random") if marker else "unmarked"

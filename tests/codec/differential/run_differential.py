@@ -139,6 +139,8 @@ def judge(name, r, table):
     ours, n, g = r["ours"][0], r["netpbm"][0], r["gm"][0]
     rows = [t for t in table if fnmatch.fnmatchcase(name, t["pattern"])]
     peers_agree = n == g
+    for row in rows:
+        row["used"] += 1
     if n is None and g is None:
         return None  # no peer reads it: nothing to compare with
     if rows:
@@ -146,14 +148,13 @@ def judge(name, r, table):
         # it passes when pcx2png does what one of them says. When the rows name both peers, each
         # peer is wrong about one of the file's aspects, and reading the file is all we can ask.
         if {row["follow"] for row in rows} >= set(PEERS):
-            for row in rows:
-                row["used"] += 1
             return None if ours is not None else "a peer reads it, we refuse it"
         complaints = []
         for row in rows:
-            row["used"] += 1
             follow = row["follow"]
             if follow in PEERS and r[follow][0] is None:
+                if ours is None:
+                    return None  # refused, as that peer does
                 continue  # that peer refuses this file for another listed reason
             if follow in PEERS:
                 if ours == r[follow][0]:
