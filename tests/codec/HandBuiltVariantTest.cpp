@@ -367,6 +367,59 @@ TEST(Palette256, OnlyUsedEntriesAreStoredWithTheFewestBits)
     EXPECT_EQ(c.png.rgb(), expectedRgb(idx, testPalette()));
 }
 
+// Where the 256-colour palette is found when the file does not end with it.
+TEST(Palette256, PaletteLocationWithBytesAroundIt)
+{
+    PcxFields s = gray8(32, 8);
+    const auto idx = allLevels(s);
+    const std::vector<uint8_t> data = buildPcx(s, indexScanlines(s, idx));
+    std::vector<uint8_t> palette;
+    appendTrailingPalette(palette, testPalette());
+    std::vector<uint8_t> tail(1020);
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        tail[i] = uint8_t(1 + i % 255);  // never 0x0C where a marker would be looked for
+    tail[0] = 0x55;
+
+    std::vector<uint8_t> gray;
+    for (uint8_t i : idx)
+        gray.insert(gray.end(), {i, i, i});
+    struct Case {
+        const char* what;
+        std::vector<std::vector<uint8_t>> parts;
+        std::vector<uint8_t> expected;
+    };
+    const std::vector<Case> cases{
+        {"bytes between the data and the marked palette at the end", {data, {tail.begin(), tail.begin() + 56}, palette},
+         expectedRgb(idx, testPalette())},
+        {"bytes after the data, no marked palette anywhere", {data, tail}, gray},
+    };
+    for (const Case& k : cases) {
+        std::vector<uint8_t> file;
+        for (const auto& part : k.parts)
+            file.insert(file.end(), part.begin(), part.end());
+        const Converted c = convertBytes(file);
+        ASSERT_EQ(c.result.code, ExitCode::Converted) << k.what << ": " << c.result.message;
+        EXPECT_EQ(c.png.rgb(), k.expected) << k.what;
+    }
+}
+
+TEST(TrueColour, PaletteInfoTwoIsStillColour)
+{
+    PcxFields s;
+    s.planes = 3;
+    s.width = 5;
+    s.height = 3;
+    s.paletteInfo = 2;
+    s.bytesPerLine = 7;  // odd, and padded
+    std::vector<uint8_t> px;
+    for (unsigned i = 0; i < 15; ++i)
+        px.insert(px.end(), {uint8_t(i * 17), uint8_t(200 - i), uint8_t(i * 3)});
+    const Converted c = convertBytes(buildPcx(s, planarScanlines(s, px)));
+    ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
+    EXPECT_EQ(c.png.colourType, 2);
+    EXPECT_EQ(c.png.rgb(), px);
+}
+
 // Raw data where the byte 769 from the end happens to be 0x0C: for a file that says it is
 // grayscale and decodes completely without a palette, that byte is a pixel; otherwise it is the
 // palette marker and the image is short.
