@@ -15,7 +15,6 @@ import argparse
 import concurrent.futures
 import fnmatch
 import os
-import random
 import shutil
 import subprocess
 import sys
