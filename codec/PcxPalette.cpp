@@ -115,17 +115,10 @@ Palette rgbTriples(const uint8_t* bytes, unsigned count)
 Palette trailingPaletteColours(const uint8_t* bytes)
 {
     Palette colours(256);
-    bool empty = true;
-    if (bytes) {
-        for (unsigned i = 0; i < 256; ++i) {
-            colours[i] = entry(bytes + 3 * i);
-            empty = empty && colours[i] == Rgb{};
-        }
-    }
-    // No palette, or one that is all black (a placeholder some writers leave), is a grayscale image.
-    if (empty)
-        for (unsigned i = 0; i < 256; ++i)
-            colours[i] = Rgb{uint8_t(i), uint8_t(i), uint8_t(i)};
+    for (unsigned i = 0; i < 256; ++i)
+        colours[i] = bytes ? entry(bytes + 3 * i) : Rgb{uint8_t(i), uint8_t(i), uint8_t(i)};
+    // No palette at all is a grayscale image. A marked palette is taken as written, even an
+    // all-black one, as every established reader shows it.
     return colours;
 }
 

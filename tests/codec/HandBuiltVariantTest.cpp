@@ -296,16 +296,13 @@ std::vector<uint8_t> allLevels(const PcxFields& s)
     return idx;
 }
 
-TEST(Palette256, WithoutPaletteOrWithAnEmptyOneTheImageIsGrayscale)
+TEST(Palette256, WithoutPaletteTheImageIsGrayscale)
 {
-    for (const int variant : {0, 1, 2}) {
+    for (const int variant : {0, 1}) {
         PcxFields s = gray8(32, 8);  // 256 pixels, each level once
         s.paletteInfo = variant == 1 ? 2 : 1;
         const auto idx = allLevels(s);
-        std::vector<uint8_t> file = buildPcx(s, indexScanlines(s, idx));
-        if (variant == 2)
-            appendTrailingPalette(file, {});  // all black: a placeholder
-        const Converted c = convertBytes(file);
+        const Converted c = convertBytes(buildPcx(s, indexScanlines(s, idx)));
         ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
         EXPECT_EQ(c.png.colourType, 0) << variant;
         EXPECT_EQ(c.png.bitDepth, 8) << variant;
@@ -314,6 +311,17 @@ TEST(Palette256, WithoutPaletteOrWithAnEmptyOneTheImageIsGrayscale)
             expected.insert(expected.end(), {i, i, i});
         EXPECT_EQ(c.png.rgb(), expected) << variant;
     }
+}
+
+TEST(Palette256, AnAllBlackMarkedPaletteIsTakenAsWritten)
+{
+    PcxFields s = gray8(32, 8);
+    s.paletteInfo = 1;
+    std::vector<uint8_t> file = buildPcx(s, indexScanlines(s, allLevels(s)));
+    appendTrailingPalette(file, {});
+    const Converted c = convertBytes(file);
+    ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
+    EXPECT_EQ(c.png.rgb(), std::vector<uint8_t>(std::size_t(32) * 8 * 3, 0));
 }
 
 TEST(Palette256, GrayRampPaletteIsWrittenAsGrayscale)
