@@ -78,12 +78,12 @@ TEST(Pcx2pngCommand, SeveralInputsEachGetAPngBesideThemAndTheWorstCodeWins)
     writeFile(dir.file("a.pcx"), tinyPcx());
     writeFile(dir.file("b.pcx"), {'x'});
     std::vector<uint8_t> truncated = tinyPcx();
-    truncated.resize(129);  // a run marker without its value
+    truncated.resize(131);  // the first row, then a run marker without its value
     writeFile(dir.file("c.pcx"), truncated);
     const ProcessRun r = runPcx2png({dir.file("a.pcx"), dir.file("b.pcx"), dir.file("c.pcx")});
     EXPECT_EQ(r.exitCode, 6);
     EXPECT_EQ(r.err, "pcx2png: " + dir.file("b.pcx") + ": not a PCX file\n" + "pcx2png: " + dir.file("c.pcx") +
-                         ": truncated pixel data: rows 1 to 2 are incomplete, filled with black\n");
+                         ": truncated pixel data: rows 2 to 2 are incomplete, filled with black\n");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.pcx", "a.png", "b.pcx", "c.pcx", "c.png"}));
 }
 
