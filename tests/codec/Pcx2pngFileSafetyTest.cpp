@@ -55,7 +55,7 @@ TEST(Pcx2pngStandardOutput, DashWritesThePngToStandardOutputAndMessagesToStandar
     TempFolder dir;
     writeFile(dir.file("in.pcx"), tinyPcx());
     std::vector<uint8_t> truncated = tinyPcx();
-    truncated.resize(129);
+    truncated.resize(131);  // the first row whole, the second cut inside its run
     writeFile(dir.file("short.pcx"), truncated);
     writeFile(dir.file("bad.pcx"), {'x'});
     ASSERT_EQ(runPcx2png({"-o", dir.file("file.png"), dir.file("in.pcx")}).exitCode, 0);
@@ -69,7 +69,7 @@ TEST(Pcx2pngStandardOutput, DashWritesThePngToStandardOutputAndMessagesToStandar
     r = runPcx2png({"-out", "png", "-o", "-", dir.file("short.pcx")});
     EXPECT_EQ(r.exitCode, 6);
     EXPECT_EQ(r.err, "pcx2png: " + dir.file("short.pcx") +
-                         ": truncated pixel data: rows 1 to 2 are incomplete, filled with black\n");
+                         ": truncated pixel data: rows 2 to 2 are incomplete, filled with black\n");
     EXPECT_TRUE(decodePng(std::vector<uint8_t>(r.out.begin(), r.out.end())).ok);
 
     r = runPcx2png({"-o", "-", dir.file("bad.pcx")});
