@@ -9,7 +9,7 @@
 
 namespace {
 
-// --help and --version are answered before Qt starts, so they work without a display.
+// --help and --version need no window.
 bool answeredWithoutWindow(const LaunchArguments &launch)
 {
     switch (launch.request) {
@@ -28,6 +28,7 @@ bool answeredWithoutWindow(const LaunchArguments &launch)
 
 int main(int argc, char *argv[])
 {
+    // Answered before Qt starts where possible, so that they work without a display.
     QStringList raw;
     for (int i = 1; i < argc; ++i)
         raw.append(QString::fromLocal8Bit(argv[i]));
@@ -41,6 +42,8 @@ int main(int argc, char *argv[])
 
     // QApplication has taken its own options (-platform, -style...); the rest are files and folders.
     const LaunchArguments launch = ParseLaunchArguments(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    if (answeredWithoutWindow(launch)) // after one of Qt's options
+        return 0;
     for (const QString &line : launch.complaints)
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     if (launch.request == LaunchArguments::Request::UsageError)
