@@ -91,6 +91,37 @@ void AreaScaler::expand(const uint8_t* pngRow)
     }
 }
 
+template <unsigned Channels>
+void AreaScaler::reduceAcross()
+{
+    // Most source pixels lie inside one output pixel; only those on a boundary are split.
+    const uint32_t across = target_.width;
+    const uint8_t* p = pixels_.data();
+    uint64_t* sums = rowSums_.data();
+    for (uint32_t x = 0; x < source_.width; ++x, p += Channels) {
+        const Span s = columns_[x];
+        uint64_t v[Channels];
+        if constexpr (Channels == 4) {
+            for (unsigned c = 0; c < 3; ++c)
+                v[c] = uint64_t(p[c]) * p[3];
+            v[3] = p[3];
+        } else {
+            for (unsigned c = 0; c < Channels; ++c)
+                v[c] = p[c];
+        }
+        uint64_t* first = sums + std::size_t(s.first) * Channels;
+        if (s.firstWeight == across) {
+            for (unsigned c = 0; c < Channels; ++c)
+                first[c] += v[c] * across;
+            continue;
+        }
+        for (unsigned c = 0; c < Channels; ++c) {
+            first[c] += v[c] * s.firstWeight;
+            first[Channels + c] += v[c] * (across - s.firstWeight);
+        }
+    }
+}
+
 void AreaScaler::addRow(const uint8_t* pngRow)
 {
     if (sourceRow_ >= source_.height)
@@ -98,30 +129,13 @@ void AreaScaler::addRow(const uint8_t* pngRow)
     expand(pngRow);
 
     // Across: the row reduced to the output width, alpha-weighted when there is alpha.
-    const unsigned ch = channels_;
-    const uint32_t across = target_.width;
-    std::vector<uint64_t>& sums = rowSums_;
-    std::fill(sums.begin(), sums.end(), 0);
-    for (uint32_t x = 0; x < source_.width; ++x) {
-        const Span s = columns_[x];
-        const uint8_t* p = &pixels_[std::size_t(x) * ch];
-        uint64_t v[4];
-        if (ch == 4) {
-            for (unsigned c = 0; c < 3; ++c)
-                v[c] = uint64_t(p[c]) * p[3];
-            v[3] = p[3];
-        } else {
-            for (unsigned c = 0; c < ch; ++c)
-                v[c] = p[c];
-        }
-        uint64_t* first = &sums[std::size_t(s.first) * ch];
-        for (unsigned c = 0; c < ch; ++c)
-            first[c] += v[c] * s.firstWeight;
-        if (const uint32_t rest = across - s.firstWeight) {
-            for (unsigned c = 0; c < ch; ++c)
-                first[ch + c] += v[c] * rest;
-        }
+    std::fill(rowSums_.begin(), rowSums_.end(), 0);
+    switch (channels_) {
+    case 1: reduceAcross<1>(); break;
+    case 3: reduceAcross<3>(); break;
+    default: reduceAcross<4>(); break;
     }
+    const std::vector<uint64_t>& sums = rowSums_;
 
     // Down: into the output row this source row falls in, and the next one for what spills over.
     const Span r = rows_[sourceRow_];

@@ -42,6 +42,8 @@ private:
     };
     static std::vector<Span> spans(uint32_t sourceLength, uint32_t targetLength);
     void expand(const uint8_t* pngRow);
+    template <unsigned Channels>
+    void reduceAcross();
     void emitRow(std::vector<uint64_t>& sums);
 
     PngFormat source_;
