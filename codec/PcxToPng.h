@@ -14,6 +14,7 @@ struct ConversionResult {
 struct ConversionOptions {
     PngWriterOptions png;
     uint64_t maxPixels = MaxPcxPixels;
+    uint32_t fitWithin = 0;  // when set, larger images are scaled down to fit within fitWithin x fitWithin
 };
 
 // The output name that means standard output.
@@ -27,5 +28,7 @@ ConversionResult convertPcxToPng(const std::string& inputPath, const std::string
 
 class PcxReader;
 // Encodes every row of an open PCX file as PNG into the sink (shared by the command and the fuzz
-// target). Returns Converted or Truncated.
-ConversionResult encodePcxAsPng(PcxReader& reader, OutputSink& sink, const PngWriterOptions& options);
+// target), scaled down to fit within fitWithin x fitWithin when that is set and the image is larger.
+// Returns Converted or Truncated.
+ConversionResult encodePcxAsPng(PcxReader& reader, OutputSink& sink, const PngWriterOptions& options,
+                                uint32_t fitWithin = 0);

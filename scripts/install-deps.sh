@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-liberation2 xvfb xauth x11-utils
   netpbm graphicsmagick python3
+  dpkg-dev desktop-file-utils appstream man-db groff-base
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(imagemagick python3-pil time hyperfine)

@@ -23,6 +23,13 @@ TEST(ParseCommandLine, AcceptedForms)
     EXPECT_EQ(parseCommandLine({"x.pcx", "--help"}).action, CommandLine::Action::Help);
     EXPECT_EQ(parseCommandLine({"--version"}).action, CommandLine::Action::Version);
     EXPECT_TRUE(parseCommandLine({"-out", "PNG", "x.pcx"}).error.empty());
+
+    for (const auto& [text, n] : std::vector<std::pair<std::string, uint32_t>>{{"1", 1}, {"256", 256}, {"0256", 256}, {"4096", 4096}}) {
+        cl = parseCommandLine({"--size", text, "-o", "t.png", "x.pcx"});
+        EXPECT_TRUE(cl.error.empty()) << text << ": " << cl.error;
+        EXPECT_EQ(cl.fitWithin, n) << text;
+    }
+    EXPECT_EQ(parseCommandLine({"x.pcx"}).fitWithin, 0u);
 }
 
 TEST(ParseCommandLine, UsageErrors)
@@ -37,6 +44,14 @@ TEST(ParseCommandLine, UsageErrors)
         {{"-o", "a.png", "x.pcx", "y.pcx"}, "-o names one output file, but 2 input files were given"},
         {{"-o", "", "x.pcx"}, "empty output file name"},
         {{"-q", "x.pcx"}, "unknown option '-q'"},
+        {{"x.pcx", "--size"}, "option --size needs a size in pixels"},
+        {{"--size", "0", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not '0'"},
+        {{"--size", "4097", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not '4097'"},
+        {{"--size", "99999999999", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not '99999999999'"},
+        {{"--size", "-5", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not '-5'"},
+        {{"--size", "+5", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not '+5'"},
+        {{"--size", "12px", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not '12px'"},
+        {{"--size", "", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not ''"},
     };
     for (const auto& [args, error] : cases)
         EXPECT_EQ(parseCommandLine(args).error, error) << (args.empty() ? "(none)" : args[0]);
@@ -70,6 +85,27 @@ TEST(Pcx2pngCommand, TheProgramsFormConvertsQuietly)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(decodePngFile(dir.file("out put.png")).ok);
+}
+
+TEST(Pcx2pngCommand, SizeWritesAThumbnailThatFits)
+{
+    TempFolder dir;
+    const std::string in = std::string(CODEC_FIXTURE_DIR) + "/truecolour-24bit.pcx";  // 37 x 23
+    ProcessRun r = runPcx2png({"--size", "16", "-o", dir.file("thumb.png"), in});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const DecodedPng png = decodePngFile(dir.file("thumb.png"));
+    ASSERT_TRUE(png.ok) << png.error;
+    EXPECT_EQ(png.width, 16u);
+    EXPECT_EQ(png.height, 10u);
+
+    r = runPcx2png({"--size", "16", "-o", "-", in});  // the same thumbnail on standard output
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(std::vector<uint8_t>(r.out.begin(), r.out.end()), readFile(dir.file("thumb.png")));
+
+    r = runPcx2png({"--size", "0", "-o", dir.file("zero.png"), in});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("--size"), std::string::npos) << r.err;
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"thumb.png"});
 }
 
 TEST(Pcx2pngCommand, SeveralInputsEachGetAPngBesideThemAndTheWorstCodeWins)
