@@ -2,6 +2,19 @@
 
 #include <strings.h>
 
+namespace {
+
+// N of --size: decimal digits only, 1 to MaxFitWithin; 0 when it is anything else.
+uint32_t parseSize(const std::string& text)
+{
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const uint32_t n = uint32_t(std::stoul(text));
+    return n <= MaxFitWithin ? n : 0;
+}
+
+}  // namespace
+
 CommandLine parseCommandLine(const std::vector<std::string>& args)
 {
     CommandLine cl;
@@ -25,6 +38,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             }
             if (strcasecmp(args[++i].c_str(), "png") != 0) {
                 cl.error = "unsupported output format '" + args[i] + "' (only png)";
+                return cl;
+            }
+        } else if (a == "--size" || a == "-size") {
+            if (i + 1 >= args.size()) {
+                cl.error = "option " + a + " needs a size in pixels";
+                return cl;
+            }
+            cl.fitWithin = parseSize(args[++i]);
+            if (cl.fitWithin == 0) {
+                cl.error = "option " + a + " needs a whole number from 1 to " + std::to_string(MaxFitWithin) + ", not '" +
+                           args[i] + "'";
                 return cl;
             }
         } else if (a == "-o" || a == "--output") {
@@ -66,15 +90,20 @@ std::string helpText()
 {
     return "Usage: pcx2png [-out png] -o OUTPUT.png INPUT.pcx\n"
            "       pcx2png [-out png] INPUT.pcx...\n"
+           "       pcx2png --size N -o THUMBNAIL.png INPUT.pcx\n"
            "       pcx2png --help | --version\n"
            "\n"
-           "Converts PCX images to PNG. With -o the one input is written to OUTPUT; without it\n"
-           "each input is written beside itself with the extension .png (photo.pcx -> photo.png).\n"
-           "An existing output file is replaced only by a complete new PNG.\n"
+           "Converts PCX images to PNG. With -o the one input is written to OUTPUT (-o - writes\n"
+           "the PNG to standard output); without it each input is written beside itself with the\n"
+           "extension .png (photo.pcx -> photo.png). An existing output file is replaced only by a\n"
+           "complete new PNG, keeps its permissions, and must be a regular file you may write; a\n"
+           "symbolic link to one stays a link and the file it names is replaced.\n"
            "\n"
            "Options:\n"
            "  -out png       output format (png is the only one)\n"
-           "  -o OUTPUT      output file name (one input only)\n"
+           "  -o OUTPUT      output file name (one input only); - for standard output\n"
+           "  --size N       scale down to fit within N x N pixels, N from 1 to 4096\n"
+           "                 (aspect kept, never enlarged; for thumbnails)\n"
            "  --             end of options\n"
            "  -h, --help     show this help\n"
            "  --version      show the version\n"
@@ -84,7 +113,8 @@ std::string helpText()
            "  1  usage error\n"
            "  2  input cannot be read (missing, no permission, not a regular file)\n"
            "  3  not a PCX file, or an invalid or unsupported header\n"
-           "  4  output cannot be written (the existing file is left as it was)\n"
+           "  4  output cannot be written: read-only, a folder, device, FIFO or socket, a dangling\n"
+           "     symbolic link, or a write error (the existing file is left as it was)\n"
            "  5  refused: the output path names the input file itself\n"
            "  6  truncated pixel data: the PNG was written, missing pixels are black (warning)\n"
            "\n"

@@ -29,7 +29,9 @@ int main(int argc, char** argv)
     int worst = 0;
     for (const std::string& input : cl.inputs) {
         const std::string output = cl.output ? *cl.output : defaultOutputPath(input);
-        const ConversionResult r = convertPcxToPng(input, output);
+        ConversionOptions options;
+        options.fitWithin = cl.fitWithin;
+        const ConversionResult r = convertPcxToPng(input, output, options);
         if (r.code != ExitCode::Converted)
             std::fprintf(stderr, "pcx2png: %s: %s\n", input.c_str(), r.message.c_str());
         worst = std::max(worst, toInt(r.code));
