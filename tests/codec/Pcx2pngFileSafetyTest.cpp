@@ -253,8 +253,9 @@ TEST(Pcx2pngUnprivileged, OutputsTheUserMayNotWriteAreLeftAlone)
     EXPECT_EQ(readFile(dir.file("mine-read-only.png")), OldContent);
     EXPECT_EQ(readFile(dir.file("ro/old.png")), OldContent);
     EXPECT_EQ(std::filesystem::exists(dir.file("ro/new.png")), false);
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         EXPECT_EQ(readFile(dir.file("root-owned.png")), OldContent);
+    }
 }
 
 }  // namespace
