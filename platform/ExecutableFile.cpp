@@ -1,8 +1,18 @@
 #include "platform/ExecutableFile.h"
 
 #include "helpers/Failure.h"
+#include "platform/FileSystemErrors.h"
+#include "platform/PrivateFolder.h"
 
-#include <QFile>
+#include <QDir>
+#include <QProcess>
+
+#include <atomic>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString ExecutableFileName(const QString &baseName)
 {
@@ -13,8 +23,112 @@ QString ExecutableFileName(const QString &baseName)
 #endif
 }
 
-void MakeOwnerExecutable(const QString &path)
+namespace {
+std::atomic<unsigned> executableCounter{0};
+
+bool writeAll(int fd, const QByteArray &block)
 {
-    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        throw Failure(QStringLiteral("Cannot make %1 executable").arg(path), Failure::PermissionDenied);
+    qsizetype done = 0;
+    while (done < block.size()) {
+        const ssize_t n = ::write(fd, block.constData() + done, size_t(block.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool holdsExactly(int fd, const QByteArray &block)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() || info.st_nlink != 1
+        || info.st_size != block.size())
+        return false;
+    QByteArray read(block.size(), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < read.size()) {
+        const ssize_t n = ::pread(fd, read.data() + done, size_t(read.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return read == block;
+}
+} // namespace
+
+PrivateExecutable::PrivateExecutable(const PrivateFolder &folder, const QString &baseName, const QByteArray &block)
+{
+    const QString fileName = ExecutableFileName(QStringLiteral("%1-%2-%3").arg(baseName).arg(::getpid()).arg(++executableCounter));
+    name_ = QFile::encodeName(fileName);
+    path_ = QDir(folder.path()).filePath(fileName);
+    const auto fail = [&](int error) {
+        if (fileFd_ >= 0)
+            ::close(fileFd_);
+        fileFd_ = -1;
+        if (folderFd_ >= 0) {
+            ::unlinkat(folderFd_, name_.constData(), 0);
+            ::close(folderFd_);
+        }
+        folderFd_ = -1;
+        throw Failure(QStringLiteral("Cannot write %1: %2").arg(path_, SystemErrorText(error)), Failure::PermissionDenied);
+    };
+
+    folderFd_ = ::fcntl(folder.handle(), F_DUPFD_CLOEXEC, 0);
+    if (folderFd_ < 0)
+        fail(errno);
+    // A new name, never an existing file or link: O_EXCL with O_NOFOLLOW.
+    const int writing = ::openat(folderFd_, name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
+    if (writing < 0) {
+        const int error = errno;
+        ::close(folderFd_);
+        folderFd_ = -1;
+        throw Failure(QStringLiteral("Cannot write %1: %2").arg(path_, SystemErrorText(error)), Failure::PermissionDenied);
+    }
+    const bool written = writeAll(writing, block) && ::fchmod(writing, 0700) == 0;
+    const int writeError = errno;
+    struct stat writtenInfo {};
+    ::fstat(writing, &writtenInfo);
+    // No descriptor open for writing may remain, or the system refuses to run the file.
+    if (::close(writing) != 0 || !written)
+        fail(written ? EIO : writeError);
+
+    fileFd_ = ::openat(folderFd_, name_.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fileFd_ < 0)
+        fail(errno);
+    struct stat openInfo {};
+    if (::fstat(fileFd_, &openInfo) != 0 || openInfo.st_dev != writtenInfo.st_dev || openInfo.st_ino != writtenInfo.st_ino
+        || !holdsExactly(fileFd_, block))
+        fail(EIO);
+
+    // The started program opens the file through the descriptor it inherits; check that this
+    // system offers that way and that it leads to this very file.
+    launchPath_ = QStringLiteral("/proc/self/fd/%1").arg(fileFd_);
+    struct stat viaProc {};
+    if (::stat(QFile::encodeName(launchPath_).constData(), &viaProc) != 0 || viaProc.st_dev != openInfo.st_dev
+        || viaProc.st_ino != openInfo.st_ino)
+        fail(ENOENT);
+}
+
+PrivateExecutable::~PrivateExecutable()
+{
+    if (fileFd_ >= 0)
+        ::close(fileFd_);
+    if (folderFd_ >= 0) {
+        ::unlinkat(folderFd_, name_.constData(), 0);
+        ::close(folderFd_);
+    }
+}
+
+std::function<void(QProcess &)> PrivateExecutable::launchPreparation() const
+{
+    const int fd = fileFd_;
+    return [fd](QProcess &process) {
+        // Runs in the new process just before the program starts: only there the descriptor
+        // stays open across the start, so other programs this process starts never get it.
+        process.setChildProcessModifier([fd] { ::fcntl(fd, F_SETFD, 0); });
+    };
 }
