@@ -15,6 +15,10 @@ static void initConverterPayloadResource()
 }
 #endif
 
+namespace {
+const QString ConverterBaseName = QStringLiteral("pcx2png");
+}
+
 namespace ConverterPayload {
 
 QString resourcePath()
@@ -45,7 +49,8 @@ QString folderPath()
 std::unique_ptr<PrivateExecutable> install(const QByteArray &block)
 {
     const PrivateFolder folder(TemporaryFolder(), PrivateFolderName());
-    return std::make_unique<PrivateExecutable>(folder, QStringLiteral("pcx2png"), block);
+    RemoveLeftoverExecutables(folder, ConverterBaseName);
+    return std::make_unique<PrivateExecutable>(folder, ConverterBaseName, block);
 }
 
 } // namespace ConverterPayload

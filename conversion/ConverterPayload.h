@@ -24,7 +24,7 @@ QString folderPath();
 // owner-only with its run bit, checked byte for byte and held open: the returned file is what a
 // launch runs, and dropping it removes the file. Throws Failure when the folder is unsafe (a link,
 // not a folder, another user's) or the file cannot be written; nothing is then left to run, and
-// nothing inside a refused folder is touched.
+// nothing inside a refused folder is touched. Files that killed runs left in the folder go first.
 std::unique_ptr<PrivateExecutable> install(const QByteArray &block);
 
 } // namespace ConverterPayload

@@ -10,6 +10,9 @@
 #include <atomic>
 #include <cerrno>
 
+#include <csignal>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +62,46 @@ bool holdsExactly(int fd, const QByteArray &block)
     return read == block;
 }
 } // namespace
+
+namespace {
+// The process number in "<baseName>-<process>-<n>", or 0 when the name is not of that form.
+pid_t processOf(const QString &name, const QString &baseName)
+{
+    const QString prefix = baseName + QLatin1Char('-');
+    const QString suffix = ExecutableFileName(QString()); // ".exe" where programs carry one
+    if (!name.startsWith(prefix) || !name.endsWith(suffix))
+        return 0;
+    const QStringList parts = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()).split(QLatin1Char('-'));
+    if (parts.size() != 2)
+        return 0;
+    bool processOk = false, countOk = false;
+    const qlonglong process = parts[0].toLongLong(&processOk);
+    parts[1].toUInt(&countOk);
+    return processOk && countOk && process > 0 ? pid_t(process) : 0;
+}
+} // namespace
+
+void RemoveLeftoverExecutables(const PrivateFolder &folder, const QString &baseName)
+{
+    const int fd = ::openat(folder.handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const pid_t process = processOf(QFile::decodeName(entry->d_name), baseName);
+        if (process == 0 || process == ::getpid() || ::kill(process, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+            && info.st_uid == ::geteuid())
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
 
 PrivateExecutable::PrivateExecutable(const PrivateFolder &folder, const QString &baseName, const QByteArray &block)
 {

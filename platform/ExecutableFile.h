@@ -11,6 +11,11 @@ class QProcess;
 // The file name under which a program called `baseName` is stored on this system.
 QString ExecutableFileName(const QString &baseName);
 
+// Removes from folder the files named baseName-<process>-<n> (see PrivateExecutable) whose process
+// has ended: what runs that were killed left behind. Files of running processes stay; removing one
+// would not disturb it anyway, as it runs its open file whatever happens to the name. Never fails.
+void RemoveLeftoverExecutables(const PrivateFolder &folder, const QString &baseName);
+
 // A program this process has just written into a private folder, held open from then on. A
 // launch runs the open file itself, so what runs is exactly the file that was written and checked,
 // whatever happens to its name or its folder's path in the meantime.

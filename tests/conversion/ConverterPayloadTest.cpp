@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -115,6 +116,30 @@ TEST_F(ConverterPayloadTest, EachInstallHasItsOwnFileAndLeavesOthersAlone)
     EXPECT_EQ(runInstalled(*second, {QStringLiteral("--version")}), 0);
     EXPECT_EQ(contentOf(old), QByteArray("#!/bin/sh\nexit 42\n"));
     EXPECT_EQ(statOf(old).st_mode & 0777, 0500u);
+}
+
+// A run that was killed leaves its file; the next install removes it, but never the file of a
+// process still running, nor anything not named like a converter of a run.
+TEST_F(ConverterPayloadTest, InstallRemovesWhatKilledRunsLeftBehind)
+{
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const QString leftover = QDir(folder()).filePath(QStringLiteral("pcx2png-%1-1").arg(ended));
+    const QStringList kept = {QStringLiteral("pcx2png-1-7"), // process 1 runs
+                              QStringLiteral("pcx2png-%1-1x").arg(ended), QStringLiteral("pcx2png"),
+                              QStringLiteral("other-%1-1").arg(ended)};
+    writeFile(leftover, "old");
+    for (const QString &name : kept)
+        writeFile(QDir(folder()).filePath(name), "keep");
+
+    const auto converter = ConverterPayload::install(ConverterPayload::read());
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    for (const QString &name : kept)
+        EXPECT_EQ(contentOf(QDir(folder()).filePath(name)), QByteArray("keep")) << name.toStdString();
 }
 
 // A launch runs the file that was written and checked, even when its name now holds something else.

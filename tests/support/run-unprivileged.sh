@@ -14,7 +14,7 @@ if ! command -v setpriv >/dev/null 2>&1; then
 fi
 # The build tree may sit where nobody cannot reach it: run a copy from a folder nobody can read
 # but not change, with its working files in a fresh folder of its own.
-place=$(mktemp -d)
+place=$(mktemp -d /tmp/valdremo-tests.XXXXXX)
 trap 'rm -rf "$place"' EXIT
 chmod 0755 "$place"
 cp "$program" "$place/"
