@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 // Permission bits do not bind root, and CI runs the tests as root. A test whose outcome depends on
-// them lives in a suite whose name ends in "Permissions": ctest runs those once more as the user
+// them has "Permissions" in its suite or test name: ctest runs those once more as the user
 // "nobody" (the <folder>-unprivileged entries, see tests/CMakeLists.txt). Run as root they say so.
 #define SKIP_UNLESS_PERMISSIONS_BIND()                                                                   \
     if (geteuid() == 0)                                                                                  \

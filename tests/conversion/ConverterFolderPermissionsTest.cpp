@@ -77,10 +77,10 @@ void PrintTo(const FolderSetup &setup, std::ostream *out)
     *out << setup.name;
 }
 
-class ConverterFolderSafetyTest : public ::testing::TestWithParam<FolderSetup>
+class ConverterFolderPermissions : public ::testing::TestWithParam<FolderSetup>
 {
 protected:
-    ConverterFolderSafetyTest()
+    ConverterFolderPermissions()
     {
         run = std::make_unique<ConversionRun>(std::make_unique<FakeConversionWindow>(window),
                                               std::unique_ptr<TickSource>(new ManualTicks));
@@ -92,7 +92,7 @@ protected:
     std::unique_ptr<ConversionRun> run;
 };
 
-TEST_P(ConverterFolderSafetyTest, NothingRunsAndNothingInsideIsChangedAndEveryFileIsNamed)
+TEST_P(ConverterFolderPermissions, NothingRunsAndNothingInsideIsChangedAndEveryFileIsNamed)
 {
     const FolderSetup &setup = GetParam();
     if (setup.needsRoot && geteuid() != 0)
@@ -206,7 +206,7 @@ const FolderSetup setups[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Setups, ConverterFolderSafetyTest, ::testing::ValuesIn(setups),
+INSTANTIATE_TEST_SUITE_P(Setups, ConverterFolderPermissions, ::testing::ValuesIn(setups),
                          [](const ::testing::TestParamInfo<FolderSetup> &info) { return std::string(info.param.name); });
 
 } // namespace
