@@ -144,7 +144,7 @@ QStringList ListOpenableFiles(const QString &folder, const std::function<bool(co
         if (d.d_type == DT_DIR || isSpecial(d.d_type))
             return;
         QString decoded;
-        if (decodeName(d.d_name, decoded) && nameFilter(decoded) && CanOpenFileAt(folderFd, d.d_name))
+        if (decodeName(d.d_name, decoded) && nameFilter(decoded) && CanOpenFileAt(folderFd, d.d_name, d.d_type == DT_REG))
             names.append(std::move(decoded));
     });
     return names;
