@@ -105,9 +105,13 @@ void RemoveLeftoverExecutables(const PrivateFolder &folder, const QString &baseN
 
 PrivateExecutable::PrivateExecutable(const PrivateFolder &folder, const QString &baseName, const QByteArray &block)
 {
-    const QString fileName = ExecutableFileName(QStringLiteral("%1-%2-%3").arg(baseName).arg(::getpid()).arg(++executableCounter));
-    name_ = QFile::encodeName(fileName);
-    path_ = QDir(folder.path()).filePath(fileName);
+    const auto chooseName = [&] {
+        const QString fileName =
+            ExecutableFileName(QStringLiteral("%1-%2-%3").arg(baseName).arg(::getpid()).arg(++executableCounter));
+        name_ = QFile::encodeName(fileName);
+        path_ = QDir(folder.path()).filePath(fileName);
+    };
+    chooseName();
     const auto fail = [&](int error) {
         if (fileFd_ >= 0)
             ::close(fileFd_);
@@ -123,8 +127,15 @@ PrivateExecutable::PrivateExecutable(const PrivateFolder &folder, const QString 
     folderFd_ = ::fcntl(folder.handle(), F_DUPFD_CLOEXEC, 0);
     if (folderFd_ < 0)
         fail(errno);
-    // A new name, never an existing file or link: O_EXCL with O_NOFOLLOW.
-    const int writing = ::openat(folderFd_, name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
+    // A new name, never an existing file or link: O_EXCL with O_NOFOLLOW. A name taken already (a
+    // run that had this process number before) is left alone for the next one.
+    int writing = -1;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        writing = ::openat(folderFd_, name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
+        if (writing >= 0 || errno != EEXIST)
+            break;
+        chooseName();
+    }
     if (writing < 0) {
         const int error = errno;
         ::close(folderFd_);

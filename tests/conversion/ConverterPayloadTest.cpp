@@ -136,10 +136,18 @@ TEST_F(ConverterPayloadTest, InstallRemovesWhatKilledRunsLeftBehind)
     for (const QString &name : kept)
         writeFile(QDir(folder()).filePath(name), "keep");
 
+    // A leftover under this very process's number (a run before it had the same number) cannot be
+    // told from a live one: it stays, and the install takes the next free name.
+    const QString ownNumber = QDir(folder()).filePath(QStringLiteral("pcx2png-%1-%2"));
+    for (int n = 1; n <= 200; ++n) // ahead of this process's count when the test runs early
+        writeFile(ownNumber.arg(getpid()).arg(n), "keep");
+
     const auto converter = ConverterPayload::install(ConverterPayload::read());
+    EXPECT_EQ(contentOf(converter->path()), ConverterPayload::read());
     EXPECT_FALSE(QFileInfo::exists(leftover));
     for (const QString &name : kept)
         EXPECT_EQ(contentOf(QDir(folder()).filePath(name)), QByteArray("keep")) << name.toStdString();
+    EXPECT_EQ(contentOf(ownNumber.arg(getpid()).arg(1)), QByteArray("keep"));
 }
 
 // A launch runs the file that was written and checked, even when its name now holds something else.
