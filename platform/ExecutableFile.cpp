@@ -112,7 +112,7 @@ PrivateExecutable::PrivateExecutable(const PrivateFolder &folder, const QString 
         path_ = QDir(folder.path()).filePath(fileName);
     };
     chooseName();
-    const auto fail = [&](int error) {
+    const auto fail = [&](int error, const QString &why = QString()) {
         if (fileFd_ >= 0)
             ::close(fileFd_);
         fileFd_ = -1;
@@ -121,7 +121,8 @@ PrivateExecutable::PrivateExecutable(const PrivateFolder &folder, const QString 
             ::close(folderFd_);
         }
         folderFd_ = -1;
-        throw Failure(QStringLiteral("Cannot write %1: %2").arg(path_, SystemErrorText(error)), Failure::PermissionDenied);
+        throw Failure(QStringLiteral("Cannot write %1: %2").arg(path_, why.isEmpty() ? SystemErrorText(error) : why),
+                      Failure::PermissionDenied);
     };
 
     folderFd_ = ::fcntl(folder.handle(), F_DUPFD_CLOEXEC, 0);
@@ -156,7 +157,7 @@ PrivateExecutable::PrivateExecutable(const PrivateFolder &folder, const QString 
     struct stat openInfo {};
     if (::fstat(fileFd_, &openInfo) != 0 || openInfo.st_dev != writtenInfo.st_dev || openInfo.st_ino != writtenInfo.st_ino
         || !holdsExactly(fileFd_, block))
-        fail(EIO);
+        fail(EIO, QStringLiteral("what was written is not what reads back"));
 
     // The started program opens the file through the descriptor it inherits; check that this
     // system offers that way and that it leads to this very file.
@@ -164,7 +165,7 @@ PrivateExecutable::PrivateExecutable(const PrivateFolder &folder, const QString 
     struct stat viaProc {};
     if (::stat(QFile::encodeName(launchPath_).constData(), &viaProc) != 0 || viaProc.st_dev != openInfo.st_dev
         || viaProc.st_ino != openInfo.st_ino)
-        fail(ENOENT);
+        fail(ENOENT, QStringLiteral("/proc/self/fd is not available to run it from"));
 }
 
 PrivateExecutable::~PrivateExecutable()
