@@ -91,7 +91,7 @@ TEST(UnreadableInput, MissingFileAndFolderAreReadErrors)
     EXPECT_TRUE(dir.entries().empty());
 }
 
-TEST(UnreadableInput, NoReadPermission)
+TEST(InputPermissions, NoReadPermission)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file";

@@ -93,7 +93,7 @@ TEST(OutputSafety, UnwritablePlacesAreOutputErrors)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"folder.png", "in.pcx"}));
 }
 
-TEST(OutputSafety, ReadOnlyFolder)
+TEST(OutputPermissions, ReadOnlyFolder)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes into every folder";
