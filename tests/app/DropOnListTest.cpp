@@ -154,7 +154,7 @@ TEST_F(DropOnList, NamesThatDoNotDecodeAreLeftOut)
     TempTree tree;
     const QString photo = tree.file("drop/photo.pcx");
     const QByteArray folder = QFile::encodeName(tree.at("drop"));
-    for (const QByteArray name : {QByteArray("/bad\xff.pcx"), QByteArray("/bad\xfe.pcx"), QByteArray("/dir\xff")}) {
+    for (const QByteArray &name : {QByteArray("/bad\xff.pcx"), QByteArray("/bad\xfe.pcx"), QByteArray("/dir\xff")}) {
         if (name.startsWith("/dir"))
             ASSERT_EQ(mkdir((folder + name).constData(), 0755), 0);
         else

@@ -265,6 +265,7 @@ TEST(TwoConversionRuns, AtOnceBothConvertEveryFile)
 {
     TempEnvironment temp;
     ScriptedDialogs dialogs;
+    RecordedReports reports;
     QTemporaryDir in;
     FakeConversionWindow::State long_, short_;
     QMap<QString, QImage> expected;
@@ -278,8 +279,10 @@ TEST(TwoConversionRuns, AtOnceBothConvertEveryFile)
     };
     fill(long_, QStringLiteral("long"), 24);
     fill(short_, QStringLiteral("short"), 4);
-    ConversionRun first(std::make_unique<FakeConversionWindow>(long_), std::unique_ptr<TickSource>(new ManualTicks));
-    ConversionRun second(std::make_unique<FakeConversionWindow>(short_), std::unique_ptr<TickSource>(new ManualTicks));
+    ConversionRun first(std::make_unique<FakeConversionWindow>(long_), reports.reporter(),
+                        std::unique_ptr<TickSource>(new ManualTicks));
+    ConversionRun second(std::make_unique<FakeConversionWindow>(short_), reports.reporter(),
+                         std::unique_ptr<TickSource>(new ManualTicks));
     QSignalSpy firstDone(&first, &ConversionRun::finished);
     QSignalSpy secondDone(&second, &ConversionRun::finished);
     first.start();
@@ -289,6 +292,7 @@ TEST(TwoConversionRuns, AtOnceBothConvertEveryFile)
 
     EXPECT_EQ(long_.messages, QStringList{QStringLiteral("Done.")});
     EXPECT_EQ(short_.messages, QStringList{QStringLiteral("Done.")});
+    EXPECT_TRUE(reports.list.isEmpty());
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         const QFileInfo info(it.key());
         EXPECT_EQ(PcxFixture::differenceFrom(info.dir().filePath(info.completeBaseName() + QStringLiteral(".png")), it.value()),
