@@ -7,8 +7,9 @@
 #include "conversion/ShellAndWait.h"
 #include "conversion/TickSource.h"
 #include "platform/Failure.h"
+#include "platform/FileProbes.h"
 #include "platform/PathHelpers.h"
-#include "platform/ExecutableFile.h"
+#include "platform/PrivateInstall.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,8 +1,7 @@
 #include "conversion/ConverterPayload.h"
 
 #include "platform/Failure.h"
-#include "platform/PrivateFolder.h"
-#include "platform/TempFolder.h"
+#include "platform/PrivateInstall.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ExecutableFile.h"
+#include "platform/PrivateInstall.h"
 
 #include <QByteArray>
 #include <QString>

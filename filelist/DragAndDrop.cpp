@@ -4,7 +4,7 @@
 #include "filelist/VisitedFolders.h"
 #include "platform/PathHelpers.h"
 #include "platform/EventLoopYield.h"
-#include "platform/FileAttributes.h"
+#include "platform/FileProbes.h"
 
 #include <QDir>
 #include <QMimeData>

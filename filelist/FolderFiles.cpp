@@ -2,9 +2,9 @@
 
 #include "helpers/ErrorTrap.h"
 #include "platform/FileProbes.h"
+#include "platform/FolderListing.h"
 #include "platform/PathHelpers.h"
 #include "platform/EventLoopYield.h"
-#include "platform/FileAttributes.h"
 
 namespace {
 constexpr int hiddenArchive = FileAttribute::Hidden | FileAttribute::Archive; // 34

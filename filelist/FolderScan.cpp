@@ -6,7 +6,6 @@
 #include "platform/FileProbes.h"
 #include "platform/PathHelpers.h"
 #include "platform/EventLoopYield.h"
-#include "platform/FileAttributes.h"
 #include "platform/FolderListing.h"
 
 namespace {

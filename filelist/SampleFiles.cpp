@@ -5,6 +5,7 @@
 #include "filelist/FileListModel.h"
 #include "helpers/Dialogs.h"
 #include "platform/FileProbes.h"
+#include "platform/FolderListing.h"
 #include "platform/PathHelpers.h"
 
 #include <QUrl>

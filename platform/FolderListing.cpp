@@ -1,66 +1,21 @@
 #include "platform/FolderListing.h"
 
-#include "platform/FileOpenTest.h"
+#include "platform/Failure.h"
+#include "platform/FileProbes.h"
 #include "platform/FileSystemErrors.h"
+#include "platform/PathHelpers.h"
+#include "platform/WildcardMatch.h"
 
 #include <QFile>
 
 #include <cerrno>
 
-#ifdef Q_OS_WIN
-#include <QDirIterator>
-#include <QFileInfo>
-#else
 #include <cstring>
+#include <memory>
 
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <memory>
-#endif
-
-#ifdef Q_OS_WIN
-bool FolderIdentityOf(const QString &path, quint64 &device, quint64 &inode)
-{
-    const QFileInfo info(path);
-    if (!info.isDir())
-        return false;
-    // No inode numbers through Qt here; the canonical path stands in for the identity.
-    device = 0;
-    inode = qHash(info.canonicalFilePath().toCaseFolded());
-    return true;
-}
-
-QList<FolderEntry> ListFolder(const QString &folder, ListedEntries which)
-{
-    const QFileInfo info(folder);
-    if (!info.exists() || !info.isDir())
-        throwFileSystemFailure(ENOENT, folder);
-    if (!info.isReadable())
-        throwFileSystemFailure(EACCES, folder);
-    QList<FolderEntry> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        FolderEntry entry{it.fileName(), it.fileInfo().isDir()};
-        if (!entry.isFolder && which == ListedEntries::FoldersOnly)
-            continue;
-        if (entry.isFolder)
-            FolderIdentityOf(it.filePath(), entry.device, entry.inode);
-        entries.append(entry);
-    }
-    return entries;
-}
-
-QStringList ListOpenableFiles(const QString &folder, const std::function<bool(const QString &name)> &nameFilter)
-{
-    QStringList names;
-    for (const FolderEntry &entry : ListFolder(folder))
-        if (!entry.isFolder && nameFilter(entry.name) && CanOpenFile(folder + QLatin1Char('/') + entry.name))
-            names.append(entry.name);
-    return names;
-}
-#else
 namespace {
 bool isSelfOrParent(const char *name)
 {
@@ -149,4 +104,17 @@ QStringList ListOpenableFiles(const QString &folder, const std::function<bool(co
     });
     return names;
 }
-#endif
+
+QStringList GetFilesInFolder(const QString &folder, const QString &pattern)
+{
+    const QChar separator = separatorOf(nativePathStyle());
+    const QString prefix = folder.endsWith(separator) ? folder : folder + separator;
+    const WildcardPattern wildcard(pattern);
+    try {
+        return ListOpenableFiles(prefix, [&](const QString &name) { return wildcard.matches(name); });
+    } catch (const Failure &failure) {
+        if (failure.code() == Failure::PathNotFound)
+            return {};
+        throw;
+    }
+}

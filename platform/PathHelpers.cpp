@@ -1,11 +1,5 @@
 #include "platform/PathHelpers.h"
 
-#include "platform/Failure.h"
-
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
 
 PathStyle nativePathStyle()
@@ -110,51 +104,19 @@ QString CleanBackslashes(const QString &path, PathStyle style)
     return QString(keep, separator) + rest;
 }
 
-bool FileExists(const QString &path)
+bool HasInvalidCharacters(const QString &name)
 {
-    if (path.isEmpty())
-        return false;
-    // Follows symbolic links: a dangling link has no time to read, so it counts as absent.
-    const QFileInfo info(path);
-    return info.exists() && info.lastModified().isValid();
-}
-
-bool IsFolder(const QString &path)
-{
-    if (path.isEmpty())
-        return false;
-    return QFileInfo(path).isDir();
-}
-
-void RemoveFile(const QString &path)
-{
-    try {
-        if (QFile::remove(path))
-            return;
-        DeleteFileForced(path);
-    } catch (...) {
-        // Removing is best effort; whatever stays behind is harmless.
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, name[i + 1]);
+            ++i;
+        } else if (c.isSurrogate()) {
+            return true;
+        }
+        if (code < 32 || (code >= 127 && code <= 159) || code == 63 || code == 0xFFFD)
+            return true;
     }
-}
-
-void DeleteFileForced(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        throw Failure(QStringLiteral("File not found: %1").arg(path), 53);
-    if (info.isDir() && !info.isSymLink())
-        throw Failure(QStringLiteral("Not a file: %1").arg(path), Failure::PathNotFound);
-    QFile file(path);
-    if (file.remove())
-        return;
-    // A read-only file: make it writable and try once more. When that does not help either (here
-    // the folder decides), the file is left as it was found.
-    const QFileDevice::Permissions before = file.permissions();
-    const bool changed = !info.isSymLink() && file.setPermissions(before | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    if (file.remove())
-        return;
-    const QString reason = file.errorString();
-    if (changed)
-        file.setPermissions(before);
-    throw Failure(QStringLiteral("Could not delete %1: %2").arg(path, reason), Failure::PermissionDenied);
+    return false;
 }

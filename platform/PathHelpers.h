@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Splitting and repairing paths, and testing, writing and deleting files.
-// The pure string helpers take the path style as a parameter so they can be checked with both
+// Path text: splitting, joining and repairing paths, and judging names. Nothing here touches the
+// file system. The helpers take the path style as a parameter so they can be checked with both
 // Windows paths (C:\in\photo.pcx, \\server\share) and POSIX paths; the program uses the native style.
 
 enum class PathStyle { Windows, Posix };
@@ -39,14 +39,8 @@ QString RemoveExtension(const QString &name);
 // as the style needs it (two for a Windows network path, one for a POSIX root).
 QString CleanBackslashes(const QString &path, PathStyle style = nativePathStyle());
 
-// True when the last-modified time of the path can be read.
-bool FileExists(const QString &path);
-
-// True when the path names a folder; false when not, or when its attributes cannot be read.
-bool IsFolder(const QString &path);
-
-// Deletes the file; never fails. Falls back to DeleteFileForced.
-void RemoveFile(const QString &path);
-
-// Deletes the file even when it is read-only. Throws Failure when it cannot.
-void DeleteFileForced(const QString &path);
+// True when some character of the name is one the program will not handle in a folder name:
+// a control character (below 32), a code point from 127 to 159, "?" (63), the replacement
+// character U+FFFD that stands for bytes the file-name encoding could not decode, or a lone
+// surrogate. Empty text yields false.
+bool HasInvalidCharacters(const QString &name);

@@ -4,7 +4,7 @@
 #include "support/PcxFixture.h"
 #include "conversion/ConverterPayload.h"
 #include "support/RecordedReports.h"
-#include "platform/PrivateFolder.h"
+#include "platform/PrivateInstall.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>

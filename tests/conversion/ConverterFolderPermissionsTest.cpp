@@ -3,7 +3,7 @@
 #include "ConversionTestSupport.h"
 #include "support/PcxFixture.h"
 #include "conversion/ConverterPayload.h"
-#include "platform/PrivateFolder.h"
+#include "platform/PrivateInstall.h"
 #include "support/RecordedReports.h"
 #include "support/ScriptedDialogs.h"
 

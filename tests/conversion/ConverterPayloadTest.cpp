@@ -2,9 +2,7 @@
 
 #include "ConversionTestSupport.h"
 #include "platform/Failure.h"
-#include "platform/ExecutableFile.h"
-#include "platform/PrivateFolder.h"
-#include "platform/TempFolder.h"
+#include "platform/PrivateInstall.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,190 +1,104 @@
+#include "support/TempTree.h"
 #include "platform/Failure.h"
 #include "platform/FileProbes.h"
-#include "platform/FolderListing.h"
-#include "support/OpenWatch.h"
 #include "support/PermissionTests.h"
-#include "support/TempTree.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-
-using ::testing::Test;
 
 namespace {
 
-QStringList sorted(QStringList names)
-{
-    names.sort();
-    return names;
-}
-
-TEST(GetFilesInFolder, ListsFilesOfEveryKindButNeverFolders)
+TEST(FileAttributes, SynthesizedFromTheFileSystem)
 {
     TempTree tree;
-    tree.file("b.pcx");
-    tree.file("A.PCX");
-    tree.file(".hidden.pcx");
-    tree.file("notes.txt");
-    tree.file("README");
-    tree.folder("sub.pcx"); // a folder that matches the pattern is no file
-    tree.file("sub.pcx/inner.pcx");
+    const QString file = tree.file("a.pcx");
+    const QString hidden = tree.file(".hidden.pcx");
+    const QString folder = tree.folder("sub");
+    const QString hiddenFolder = tree.folder(".cache");
+    tree.link(file, "link.pcx");
+    tree.link(folder, "linkdir");
+    tree.link(tree.at("gone"), "dangling");
 
-    EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.*")),
-              QStringList({".hidden.pcx", "A.PCX", "README", "b.pcx", "notes.txt"}));
-    // Letter case does not matter, as on the system the patterns come from.
-    EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.pcx")), QStringList({".hidden.pcx", "A.PCX", "b.pcx"}));
-    EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.PCX")), QStringList({".hidden.pcx", "A.PCX", "b.pcx"}));
-    EXPECT_EQ(GetFilesInFolder(tree.root(), "*.doc"), QStringList());
+    EXPECT_EQ(FileAttributesOf(file), 32);
+    EXPECT_EQ(FileAttributesOf(hidden), 34);
+    EXPECT_EQ(FileAttributesOf(folder), 16);
+    EXPECT_EQ(FileAttributesOf(folder + "/"), 16);
+    EXPECT_EQ(FileAttributesOf(hiddenFolder), 18);
+    EXPECT_EQ(FileAttributesOf(tree.at("link.pcx")), 1024 + 32);
+    EXPECT_EQ(FileAttributesOf(tree.at("linkdir")), 1024 + 16);
+    EXPECT_EQ(FileAttributesOf(tree.at("linkdir/")), 1024 + 16); // a trailing separator reads the link itself
+    EXPECT_EQ(FileAttributesOf(tree.at("dangling")), 1024 + 32);
+    EXPECT_EQ(FileAttributesOf("/") & 16, 16);
+    EXPECT_EQ(FileAttributesOf("/") & 4, 0); // system is never set
+    EXPECT_EQ(FileAttributesOf(tree.file("ends with a backslash\\")), 32); // an ordinary character here
+    EXPECT_EQ(FileAttributesOf(tree.file("x\\.y")), 32);
 }
 
-TEST(GetFilesInFolder, TrailingSeparatorMakesNoDifference)
-{
-    TempTree tree;
-    tree.file("a.pcx");
-    tree.file("b.pcx");
-    EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.*")), sorted(GetFilesInFolder(tree.root() + "/", "*.*")));
-    EXPECT_EQ(GetFilesInFolder(tree.root() + "/", "*.*").size(), 2);
-}
-
-TEST(GetFilesInFolder, ReturnsEveryNameOfBigFolders)
-{
-    for (int count : {101, 151}) {
-        TempTree tree;
-        QStringList expected;
-        for (int i = 0; i < count; ++i) {
-            const QString name = QStringLiteral("img%1.pcx").arg(i, 3, 10, QLatin1Char('0'));
-            tree.file(name);
-            expected.append(name);
-        }
-        EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.pcx")), expected) << count;
-    }
-}
-
-TEST(GetFilesInFolder, FindsUnicodeNames)
-{
-    TempTree tree;
-    const QStringList names = {"Ästhetik.pcx", "日本語.pcx", "emoji 😀.pcx", "ελληνικά.PCX"};
-    for (const QString &name : names)
-        tree.file(name);
-    EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.pcx")), sorted(names));
-}
-
-TEST(GetFilesInFolder, MissingFolderGivesNothingUnreadableFolderFails)
-{
-    TempTree tree;
-    EXPECT_EQ(GetFilesInFolder(tree.at("missing"), "*.*"), QStringList());
-    EXPECT_EQ(GetFilesInFolder(tree.file("plain.pcx"), "*.*"), QStringList());
-}
-
-TEST(FileProbesPermissions, UnreadableFolderFailsAndUnreadableFileIsNotListed)
+TEST(FileAttributesPermissions, AFileTheUserCannotWriteIsReadOnly)
 {
     SKIP_UNLESS_PERMISSIONS_BIND();
     TempTree tree;
-    tree.file("locked/a.pcx");
-    ASSERT_EQ(chmod(QFile::encodeName(tree.at("locked")).constData(), 0), 0);
+    const QString hidden = tree.file(".hidden.pcx");
+    QFile::setPermissions(hidden, QFileDevice::ReadOwner);
+    EXPECT_EQ(FileAttributesOf(hidden), 35);
+    EXPECT_EQ(FileAttributesOf(tree.file("plain.pcx")), 32);
+}
+
+TEST(FileAttributes, FailuresCarryTheirCodes)
+{
+    TempTree tree;
+    const QList<QString> missing = {tree.at("missing"), tree.at("missing/deeper"), tree.file("f") + "/x", ""};
+    for (const QString &path : missing) {
+        try {
+            FileAttributesOf(path);
+            ADD_FAILURE() << "no failure for " << path.toStdString();
+        } catch (const Failure &failure) {
+            EXPECT_EQ(failure.code(), Failure::PathNotFound) << path.toStdString();
+        }
+    }
+}
+
+TEST(FileAttributesPermissions, ALockedFolderDeniesWhatIsInside)
+{
+    SKIP_UNLESS_PERMISSIONS_BIND();
+    TempTree tree;
+    tree.file("locked/inner.pcx");
+    chmod(QFile::encodeName(tree.at("locked")).constData(), 0);
     try {
-        GetFilesInFolder(tree.at("locked"), "*.*");
-        ADD_FAILURE() << "listing a folder without permission succeeded";
+        FileAttributesOf(tree.at("locked/inner.pcx"));
+        ADD_FAILURE() << "no failure behind a locked folder";
     } catch (const Failure &failure) {
         EXPECT_EQ(failure.code(), Failure::PermissionDenied);
     }
     chmod(QFile::encodeName(tree.at("locked")).constData(), 0755);
-
-    const QString secret = tree.file("secret.pcx");
-    tree.file("open.pcx");
-    QFile::setPermissions(secret, QFileDevice::Permissions());
-    EXPECT_EQ(GetFilesInFolder(tree.root(), "*.pcx"), QStringList({"open.pcx"}));
 }
 
-TEST(GetFilesInFolder, ListsOnlyFilesThatCanBeOpened)
+TEST(FileProbes, FileExistsAndIsFolder)
 {
     TempTree tree;
-    const QString file = tree.file("a.pcx");
-    tree.folder("folder.pcx");
-    tree.link(file, "link.pcx");
-    tree.link(tree.at("gone"), "dangling.pcx");
-    ASSERT_EQ(mkfifo(QFile::encodeName(tree.at("pipe.pcx")).constData(), 0644), 0);
-    tree.file("日本語 ü.pcx");
-    tree.file("star*name?.pcx"); // legal names here
+    const auto at = [&](const QString &name) { return tree.at(name); };
+    tree.file("a.pcx");
+    tree.folder("sub");
+    tree.link(at("missing"), "dangling");
+    tree.link(at("a.pcx"), "link.pcx");
 
-    // Folders, dangling links and the pipe are no files to open (and the pipe is not waited on).
-    EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.pcx")),
-              sorted({"a.pcx", "link.pcx", "日本語 ü.pcx", "star*name?.pcx"}));
-}
+    EXPECT_FALSE(FileExists(""));
+    EXPECT_FALSE(FileExists(at("missing")));
+    EXPECT_FALSE(FileExists("/no/such/folder/a.pcx"));
+    EXPECT_TRUE(FileExists(at("a.pcx")));
+    EXPECT_TRUE(FileExists(at("sub"))); // a folder has a last-modified time too
+    EXPECT_TRUE(FileExists(at("link.pcx")));
+    EXPECT_FALSE(FileExists(at("dangling"))); // nothing there to read a time from
 
-// A FIFO or a device node is judged by its type alone: opening one can wait for a writer forever
-// or act on the device.
-TEST(FileProbes, NeverOpenFifosOrDeviceNodes)
-{
-    TempTree tree;
-    QStringList specials;
-    ASSERT_EQ(mkfifo(QFile::encodeName(tree.at("pipe.pcx")).constData(), 0666), 0);
-    specials.append(tree.at("pipe.pcx"));
-    if (geteuid() == 0) { // a private twin of /dev/null
-        ASSERT_EQ(mknod(QFile::encodeName(tree.at("device.pcx")).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
-        specials.append(tree.at("device.pcx"));
-    }
-    tree.link(tree.at("pipe.pcx"), "link-to-pipe.pcx");
-    tree.file("photo.pcx");
-    for (const QString &special : specials) {
-        OpenWatch watch(special);
-        ASSERT_TRUE(watch.watching());
-        EXPECT_EQ(GetFilesInFolder(tree.root(), "*.pcx"), QStringList({"photo.pcx"}));
-        EXPECT_FALSE(watch.opened()) << special.toStdString() << " was opened";
-    }
-    if (geteuid() != 0)
-        GTEST_SKIP() << "the device node case needs root (mknod); the FIFO case ran";
-}
-
-// A name whose bytes are no text in the file-name encoding cannot be named again from its
-// decoded form: it is left out, like other unusable names, and two of them never become one.
-TEST(FileProbes, NamesThatDoNotDecodeAreLeftOut)
-{
-    TempTree tree;
-    tree.file("good.pcx");
-    tree.file(QString::fromUtf8("ünïcödé.pcx"));
-    for (const char *name : {"bad\xff.pcx", "bad\xfe.pcx", "\xc3(.pcx"}) {
-        const QByteArray path = QFile::encodeName(tree.root()) + "/" + name;
-        QFile file;
-        ASSERT_TRUE(file.open(fopen(path.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
-    }
-    const QByteArray badFolder = QFile::encodeName(tree.root()) + "/dir\xff";
-    ASSERT_EQ(mkdir(badFolder.constData(), 0755), 0);
-
-    EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.*")), sorted({"good.pcx", QString::fromUtf8("ünïcödé.pcx")}));
-    QStringList names;
-    for (const FolderEntry &entry : ListFolder(tree.root()))
-        names.append(entry.name);
-    EXPECT_EQ(sorted(names), sorted({"good.pcx", QString::fromUtf8("ünïcödé.pcx")}));
-}
-
-TEST(HasInvalidCharacters, JudgesUnicodeCodePoints)
-{
-    const QList<std::pair<QString, bool>> cases = {
-        {"", false},
-        {"Photos 2021", false},
-        {"a.b-c_d (1)", false},
-        {QString::fromUtf8("Ästhetik"), false},            // 196: above 159
-        {QString::fromUtf8("\u00A0nbsp"), false},            // 160 is the first allowed after the gap
-        {QString::fromUtf8("日本語"), false},              // any Unicode letter is fine here
-        {QString::fromUtf8("emoji 😀"), false},            // a surrogate pair is one code point
-        {"tab\there", true},
-        {QString(QChar(31)), true},
-        {"what?", true},
-        {QString(QChar(127)), true},
-        {QString("x") + QChar(0x80) + "y", true},
-        {QString(QChar(159)), true},
-        {QString("bad") + QChar(0xFFFD), true},             // bytes the file-name encoding could not decode
-        {QString("lone") + QChar(0xD800), true},
-    };
-    for (const auto &[name, invalid] : cases)
-        EXPECT_EQ(HasInvalidCharacters(name), invalid) << name.toStdString();
+    EXPECT_FALSE(IsFolder(""));
+    EXPECT_FALSE(IsFolder(at("missing")));
+    EXPECT_FALSE(IsFolder(at("a.pcx")));
+    EXPECT_TRUE(IsFolder(at("sub")));
+    EXPECT_TRUE(IsFolder(at("sub") + "/"));
+    EXPECT_TRUE(IsFolder("/"));
 }
 
 } // namespace

@@ -1,14 +1,9 @@
-#include "platform/Failure.h"
 #include "platform/PathHelpers.h"
-#include "support/PermissionTests.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QList>
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -159,95 +154,27 @@ TEST(PathStyle, NativeIsPosixHere)
     EXPECT_EQ(separatorOf(PathStyle::Posix), QLatin1Char('/'));
 }
 
-class FileHelpers : public ::testing::Test
+TEST(HasInvalidCharacters, JudgesUnicodeCodePoints)
 {
-protected:
-    QTemporaryDir dir;
-    QString at(const QString &name) const { return dir.filePath(name); }
-    void write(const QString &name, const QByteArray &content) const
-    {
-        QFile f(at(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
-    QByteArray read(const QString &name) const
-    {
-        QFile f(at(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-    }
-};
-
-TEST_F(FileHelpers, FileExistsAndIsFolder)
-{
-    write("a.pcx", "x");
-    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
-    ASSERT_TRUE(QFile::link(at("missing"), at("dangling")));
-    ASSERT_TRUE(QFile::link(at("a.pcx"), at("link.pcx")));
-
-    EXPECT_FALSE(FileExists(""));
-    EXPECT_FALSE(FileExists(at("missing")));
-    EXPECT_FALSE(FileExists("/no/such/folder/a.pcx"));
-    EXPECT_TRUE(FileExists(at("a.pcx")));
-    EXPECT_TRUE(FileExists(at("sub"))); // a folder has a last-modified time too
-    EXPECT_TRUE(FileExists(at("link.pcx")));
-    EXPECT_FALSE(FileExists(at("dangling"))); // nothing there to read a time from
-
-    EXPECT_FALSE(IsFolder(""));
-    EXPECT_FALSE(IsFolder(at("missing")));
-    EXPECT_FALSE(IsFolder(at("a.pcx")));
-    EXPECT_TRUE(IsFolder(at("sub")));
-    EXPECT_TRUE(IsFolder(at("sub") + "/"));
-    EXPECT_TRUE(IsFolder("/"));
-}
-
-TEST_F(FileHelpers, RemoveFileNeverFails)
-{
-    write("a.pcx", "x");
-    RemoveFile(at("a.pcx"));
-    EXPECT_FALSE(QFileInfo::exists(at("a.pcx")));
-
-    EXPECT_NO_THROW(RemoveFile(at("missing")));
-    EXPECT_NO_THROW(RemoveFile(""));
-
-    write("readonly.pcx", "x");
-    QFile::setPermissions(at("readonly.pcx"), QFileDevice::ReadOwner);
-    RemoveFile(at("readonly.pcx"));
-    EXPECT_FALSE(QFileInfo::exists(at("readonly.pcx")));
-
-    // A folder is not a file: it stays, and nothing is reported.
-    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
-    EXPECT_NO_THROW(RemoveFile(at("sub")));
-    EXPECT_TRUE(QFileInfo(at("sub")).isDir());
-}
-
-TEST_F(FileHelpers, DeleteFileForcedPassesFailuresOn)
-{
-    EXPECT_THROW(DeleteFileForced(at("missing")), Failure);
-    write("a.pcx", "x");
-    QFile::setPermissions(at("a.pcx"), QFileDevice::ReadOwner);
-    DeleteFileForced(at("a.pcx"));
-    EXPECT_FALSE(QFileInfo::exists(at("a.pcx")));
-
-    ASSERT_TRUE(QFile::link(at("missing"), at("dangling")));
-    DeleteFileForced(at("dangling")); // the link itself goes
-    EXPECT_FALSE(QFileInfo(at("dangling")).isSymLink());
-}
-
-// Whether a file can be deleted here is up to its folder; when it cannot, the file is left
-// exactly as it was, read-only bit included.
-TEST_F(FileHelpers, DeleteFileForcedPermissionsFailedDeleteLeavesTheFileAsItWas)
-{
-    SKIP_UNLESS_PERMISSIONS_BIND();
-    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
-    write("locked/readonly.pcx", "x");
-    ASSERT_EQ(::chmod(QFile::encodeName(at("locked/readonly.pcx")).constData(), 0444), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(at("locked")).constData(), 0555), 0);
-    EXPECT_THROW(DeleteFileForced(at("locked/readonly.pcx")), Failure);
-    RemoveFile(at("locked/readonly.pcx"));
-    struct stat info {};
-    ASSERT_EQ(::lstat(QFile::encodeName(at("locked/readonly.pcx")).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0444u);
-    ::chmod(QFile::encodeName(at("locked")).constData(), 0755);
+    const QList<std::pair<QString, bool>> cases = {
+        {"", false},
+        {"Photos 2021", false},
+        {"a.b-c_d (1)", false},
+        {QString::fromUtf8("Ästhetik"), false},            // 196: above 159
+        {QString::fromUtf8("\u00A0nbsp"), false},            // 160 is the first allowed after the gap
+        {QString::fromUtf8("日本語"), false},              // any Unicode letter is fine here
+        {QString::fromUtf8("emoji 😀"), false},            // a surrogate pair is one code point
+        {"tab\there", true},
+        {QString(QChar(31)), true},
+        {"what?", true},
+        {QString(QChar(127)), true},
+        {QString("x") + QChar(0x80) + "y", true},
+        {QString(QChar(159)), true},
+        {QString("bad") + QChar(0xFFFD), true},             // bytes the file-name encoding could not decode
+        {QString("lone") + QChar(0xD800), true},
+    };
+    for (const auto &[name, invalid] : cases)
+        EXPECT_EQ(HasInvalidCharacters(name), invalid) << name.toStdString();
 }
 
 } // namespace
