@@ -33,7 +33,7 @@ bool IsFolder(const QString &path)
 namespace {
 bool nameIsHidden(const QString &path)
 {
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString name = GetFileName(path);
     return name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") && name != QLatin1String("..");
 }
 } // namespace

@@ -107,8 +107,7 @@ QStringList ListOpenableFiles(const QString &folder, const std::function<bool(co
 
 QStringList GetFilesInFolder(const QString &folder, const QString &pattern)
 {
-    const QChar separator = separatorOf(nativePathStyle());
-    const QString prefix = folder.endsWith(separator) ? folder : folder + separator;
+    const QString prefix = EndsWithSeparator(folder) ? folder : folder + separatorOf(nativePathStyle());
     const WildcardPattern wildcard(pattern);
     try {
         return ListOpenableFiles(prefix, [&](const QString &name) { return wildcard.matches(name); });
