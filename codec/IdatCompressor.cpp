@@ -1,5 +1,7 @@
 #include "codec/IdatCompressor.h"
 
+#include "codec/BandedDeflate.h"
+
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -16,9 +18,11 @@ constexpr std::size_t IdatChunkSize = 1 << 20;
 // there and its short matches cost more than they save, while zlib's run-length strategy (matches
 // at distance 1 only) codes them smaller and about three times faster than libdeflate's level 6.
 // Drawings and flat areas are the other way round. Which one wins is decided by trying both on a
-// sample of the data.
-constexpr std::size_t WholeTrialLimit = 256 * 1024;  // below this, both compress everything
+// sample of the data; libdeflate's fastest level stands in for string matching there, as it costs
+// a fifth of level 6 and tells the two kinds of data apart just as well.
+constexpr std::size_t WholeTrialLimit = 256 * 1024;  // below this, the trial sees everything
 constexpr int SampleSlices = 16;
+constexpr int TrialMatchingLevel = 1;
 
 std::vector<uint8_t> libdeflateZlib(const uint8_t* data, std::size_t size, int level)
 {
@@ -70,15 +74,25 @@ std::vector<uint8_t> sampleOf(const std::vector<uint8_t>& data)
     return sample;
 }
 
-bool runLengthWins(const std::vector<uint8_t>& sample, int level)
+bool runLengthWins(const std::vector<uint8_t>& sample)
 {
-    return zlibRle(sample.data(), sample.size()).size() < libdeflateZlib(sample.data(), sample.size(), level).size();
+    return zlibRle(sample.data(), sample.size()).size() <
+           libdeflateZlib(sample.data(), sample.size(), TrialMatchingLevel).size();
+}
+
+// Run-length coded rows go through the banded compressor, which uses every core on big images.
+std::unique_ptr<IdatCompressor> makeRunLengthCompressor(PngChunkWriter& out, unsigned threads)
+{
+    BandedDeflateOptions options;
+    options.strategy = Z_RLE;
+    options.threads = threads;
+    return makeBandedDeflateCompressor(out, options);
 }
 
 class OneShotCompressor : public IdatCompressor {
 public:
-    OneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level, bool filtered)
-        : out_(out), level_(level), filtered_(filtered)
+    OneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level, bool filtered, unsigned threads)
+        : out_(out), level_(level), filtered_(filtered), threads_(threads)
     {
         data_.reserve(totalSize);
     }
@@ -87,19 +101,14 @@ public:
 
     void finish() override
     {
-        std::vector<uint8_t> compressed;
-        if (!filtered_) {
-            compressed = libdeflateZlib(data_.data(), data_.size(), level_);
-        } else if (data_.size() <= WholeTrialLimit) {
-            compressed = libdeflateZlib(data_.data(), data_.size(), level_);
-            std::vector<uint8_t> rle = zlibRle(data_.data(), data_.size());
-            if (rle.size() < compressed.size())
-                compressed.swap(rle);
-        } else if (runLengthWins(sampleOf(data_), level_)) {
-            compressed = zlibRle(data_.data(), data_.size());
-        } else {
-            compressed = libdeflateZlib(data_.data(), data_.size(), level_);
+        if (filtered_ && runLengthWins(data_.size() <= WholeTrialLimit ? data_ : sampleOf(data_))) {
+            const auto rle = makeRunLengthCompressor(out_, threads_);
+            rle->add(data_.data(), data_.size());
+            std::vector<uint8_t>().swap(data_);
+            rle->finish();
+            return;
         }
+        std::vector<uint8_t> compressed = libdeflateZlib(data_.data(), data_.size(), level_);
         std::vector<uint8_t>().swap(data_);
         for (std::size_t at = 0; at < compressed.size(); at += IdatChunkSize)
             out_.writeChunk("IDAT", compressed.data() + at, std::min(IdatChunkSize, compressed.size() - at));
@@ -109,6 +118,7 @@ private:
     PngChunkWriter& out_;
     int level_;
     bool filtered_;
+    unsigned threads_;
     std::vector<uint8_t> data_;
 };
 
@@ -118,8 +128,8 @@ class StreamingCompressor : public IdatCompressor {
 public:
     static constexpr std::size_t SampleSize = 1 << 20;
 
-    StreamingCompressor(PngChunkWriter& out, int level, bool filtered)
-        : out_(out), level_(level), filtered_(filtered), buffer_(256 * 1024)
+    StreamingCompressor(PngChunkWriter& out, int level, bool filtered, unsigned threads)
+        : out_(out), level_(level), filtered_(filtered), threads_(threads), buffer_(256 * 1024)
     {
     }
     ~StreamingCompressor() override
@@ -130,19 +140,25 @@ public:
 
     void add(const uint8_t* row, std::size_t size) override
     {
-        if (!started_) {
+        if (runLength_) {
+            runLength_->add(row, size);
+        } else if (!started_) {
             head_.insert(head_.end(), row, row + size);
             if (head_.size() >= SampleSize)
                 start();
-            return;
+        } else {
+            feed(row, size);
         }
-        feed(row, size);
     }
 
     void finish() override
     {
-        if (!started_)
+        if (!started_ && !runLength_)
             start();
+        if (runLength_) {
+            runLength_->finish();
+            return;
+        }
         while (step(Z_FINISH) != Z_STREAM_END) {
         }
         flushBuffer();
@@ -151,12 +167,16 @@ public:
 private:
     void start()
     {
-        // Filtered rows: run-length coding or, where matching pays, zlib's Z_FILTERED strategy,
-        // which favours literals over short matches as libpng does. Palette rows: plain matching.
-        int strategy = Z_DEFAULT_STRATEGY;
-        if (filtered_)
-            strategy = runLengthWins(head_, 6) ? Z_RLE : Z_FILTERED;
-        initZlib(z_, level_, strategy);
+        // Filtered rows: run-length coding in parallel bands or, where matching pays, zlib's
+        // Z_FILTERED strategy, which favours literals over short matches as libpng does. Palette
+        // rows: plain matching.
+        if (filtered_ && runLengthWins(head_)) {
+            runLength_ = makeRunLengthCompressor(out_, threads_);
+            runLength_->add(head_.data(), head_.size());
+            std::vector<uint8_t>().swap(head_);
+            return;
+        }
+        initZlib(z_, level_, filtered_ ? Z_FILTERED : Z_DEFAULT_STRATEGY);
         z_.next_out = buffer_.data();
         z_.avail_out = uInt(buffer_.size());
         started_ = true;
@@ -194,6 +214,8 @@ private:
     PngChunkWriter& out_;
     int level_;
     bool filtered_;
+    unsigned threads_;
+    std::unique_ptr<IdatCompressor> runLength_;
     std::vector<uint8_t> head_;
     std::vector<uint8_t> buffer_;
     z_stream z_{};
@@ -203,12 +225,13 @@ private:
 }  // namespace
 
 std::unique_ptr<IdatCompressor> makeOneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level,
-                                                      bool filtered)
+                                                      bool filtered, unsigned threads)
 {
-    return std::make_unique<OneShotCompressor>(out, totalSize, level, filtered);
+    return std::make_unique<OneShotCompressor>(out, totalSize, level, filtered, threads);
 }
 
-std::unique_ptr<IdatCompressor> makeStreamingCompressor(PngChunkWriter& out, int level, bool filtered)
+std::unique_ptr<IdatCompressor> makeStreamingCompressor(PngChunkWriter& out, int level, bool filtered,
+                                                        unsigned threads)
 {
-    return std::make_unique<StreamingCompressor>(out, level, filtered);
+    return std::make_unique<StreamingCompressor>(out, level, filtered, threads);
 }

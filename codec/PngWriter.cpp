@@ -8,9 +8,10 @@ PngWriter::PngWriter(OutputSink& sink, const PngFormat& format, const PngWriterO
 {
     const uint64_t total = filteredSize(format);
     if (total <= options.oneShotLimit)
-        compressor_ = makeOneShotCompressor(chunks_, std::size_t(total), options.oneShotLevel, filter_.adaptive());
+        compressor_ = makeOneShotCompressor(chunks_, std::size_t(total), options.oneShotLevel, filter_.adaptive(),
+                                            options.threads);
     else
-        compressor_ = makeStreamingCompressor(chunks_, options.streamingLevel, filter_.adaptive());
+        compressor_ = makeStreamingCompressor(chunks_, options.streamingLevel, filter_.adaptive(), options.threads);
     writeHeaderChunks(format);
 }
 

@@ -16,6 +16,8 @@ struct PngWriterOptions {
     std::size_t oneShotLimit = 32u << 20;
     int oneShotLevel = 6;    // libdeflate level
     int streamingLevel = 6;  // zlib level
+    // Threads that compress bands of big images; 0: one per core. The output is the same for any.
+    unsigned threads = 0;
 };
 
 // Writes a PNG row by row: signature, IHDR, PLTE, pHYs, IDAT..., IEND.
