@@ -101,14 +101,21 @@ public:
 
     void finish() override
     {
-        if (filtered_ && runLengthWins(data_.size() <= WholeTrialLimit ? data_ : sampleOf(data_))) {
+        std::vector<uint8_t> compressed;
+        if (filtered_ && data_.size() <= WholeTrialLimit) {
+            // Small enough for one band: the trial's run-length output is the result when it wins.
+            compressed = zlibRle(data_.data(), data_.size());
+            if (compressed.size() >= libdeflateZlib(data_.data(), data_.size(), TrialMatchingLevel).size())
+                compressed = libdeflateZlib(data_.data(), data_.size(), level_);
+        } else if (filtered_ && runLengthWins(sampleOf(data_))) {
             const auto rle = makeRunLengthCompressor(out_, threads_);
             rle->add(data_.data(), data_.size());
             std::vector<uint8_t>().swap(data_);
             rle->finish();
             return;
+        } else {
+            compressed = libdeflateZlib(data_.data(), data_.size(), level_);
         }
-        std::vector<uint8_t> compressed = libdeflateZlib(data_.data(), data_.size(), level_);
         std::vector<uint8_t>().swap(data_);
         for (std::size_t at = 0; at < compressed.size(); at += IdatChunkSize)
             out_.writeChunk("IDAT", compressed.data() + at, std::min(IdatChunkSize, compressed.size() - at));
