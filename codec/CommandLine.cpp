@@ -2,6 +2,19 @@
 
 #include <strings.h>
 
+namespace {
+
+// A count from 1 to 256 written in plain digits, or 0 when it is not one.
+unsigned parseJobCount(const std::string& text)
+{
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const unsigned n = unsigned(std::stoul(text));
+    return n <= 256 ? n : 0;
+}
+
+}  // namespace
+
 CommandLine parseCommandLine(const std::vector<std::string>& args)
 {
     CommandLine cl;
@@ -25,6 +38,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             }
             if (strcasecmp(args[++i].c_str(), "png") != 0) {
                 cl.error = "unsupported output format '" + args[i] + "' (only png)";
+                return cl;
+            }
+        } else if (a == "-j" || a == "--jobs" || a.rfind("-j", 0) == 0) {
+            std::string count = a.size() > 2 && a[1] == 'j' ? a.substr(2) : "";
+            if (count.empty()) {
+                if (i + 1 >= args.size()) {
+                    cl.error = "option " + a + " needs a number";
+                    return cl;
+                }
+                count = args[++i];
+            }
+            cl.jobs = parseJobCount(count);
+            if (cl.jobs == 0) {
+                cl.error = "option -j needs a number from 1 to 256, not '" + count + "'";
                 return cl;
             }
         } else if (a == "-o" || a == "--output") {
@@ -65,16 +92,18 @@ std::string defaultOutputPath(const std::string& input)
 std::string helpText()
 {
     return "Usage: pcx2png [-out png] -o OUTPUT.png INPUT.pcx\n"
-           "       pcx2png [-out png] INPUT.pcx...\n"
+           "       pcx2png [-out png] [-j N] INPUT.pcx...\n"
            "       pcx2png --help | --version\n"
            "\n"
            "Converts PCX images to PNG. With -o the one input is written to OUTPUT; without it\n"
            "each input is written beside itself with the extension .png (photo.pcx -> photo.png).\n"
-           "An existing output file is replaced only by a complete new PNG.\n"
+           "An existing output file is replaced only by a complete new PNG. Several inputs are\n"
+           "converted N at a time (-j); the messages still come in the order of the inputs.\n"
            "\n"
            "Options:\n"
            "  -out png       output format (png is the only one)\n"
            "  -o OUTPUT      output file name (one input only)\n"
+           "  -j N           convert up to N inputs at a time (1 to 256; default: one per core)\n"
            "  --             end of options\n"
            "  -h, --help     show this help\n"
            "  --version      show the version\n"

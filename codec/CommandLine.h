@@ -6,13 +6,14 @@
 
 // The arguments of pcx2png:
 //   pcx2png [-out png] -o OUTPUT INPUT     one file, output named
-//   pcx2png [-out png] INPUT...            each PNG beside its input
+//   pcx2png [-out png] [-j N] INPUT...     each PNG beside its input, N at a time
 //   pcx2png --help | --version
 struct CommandLine {
     enum class Action { Convert, Help, Version };
     Action action = Action::Convert;
     std::vector<std::string> inputs;
     std::optional<std::string> output;
+    unsigned jobs = 0;  // inputs converted at a time; 0: one per processor core
     std::string error;  // set when the arguments are unusable
 };
 

@@ -1,5 +1,6 @@
 // pcx2png: converts PCX images to PNG files.
 #include "codec/AtomicOutputFile.h"
+#include "codec/BatchConversion.h"
 #include "codec/CommandLine.h"
 #include "codec/PcxToPng.h"
 
@@ -26,13 +27,5 @@ int main(int argc, char** argv)
         return toInt(ExitCode::Usage);
     }
 
-    int worst = 0;
-    for (const std::string& input : cl.inputs) {
-        const std::string output = cl.output ? *cl.output : defaultOutputPath(input);
-        const ConversionResult r = convertPcxToPng(input, output);
-        if (r.code != ExitCode::Converted)
-            std::fprintf(stderr, "pcx2png: %s: %s\n", input.c_str(), r.message.c_str());
-        worst = std::max(worst, toInt(r.code));
-    }
-    return worst;
+    return convertAll(cl.inputs, cl.output, cl.jobs);
 }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <csignal>
 #include <random>
 #include <spawn.h>
@@ -35,6 +36,20 @@ TEST(ParseCommandLine, AcceptedForms)
     EXPECT_TRUE(parseCommandLine({"-out", "PNG", "x.pcx"}).error.empty());
 }
 
+TEST(ParseCommandLine, JobCountForms)
+{
+    const std::vector<std::pair<std::vector<std::string>, unsigned>> cases{
+        {{"a.pcx"}, 0},           {{"-j", "3", "a.pcx"}, 3},       {{"-j4", "a.pcx"}, 4},
+        {{"a.pcx", "--jobs", "2"}, 2}, {{"-j", "256", "-o", "a.png", "a.pcx"}, 256},
+    };
+    for (const auto& [args, jobs] : cases) {
+        const CommandLine cl = parseCommandLine(args);
+        EXPECT_TRUE(cl.error.empty()) << args[0] << ": " << cl.error;
+        EXPECT_EQ(cl.jobs, jobs) << args[0];
+        EXPECT_EQ(cl.inputs.size(), 1u) << args[0];
+    }
+}
+
 TEST(ParseCommandLine, UsageErrors)
 {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
@@ -47,6 +62,11 @@ TEST(ParseCommandLine, UsageErrors)
         {{"-o", "a.png", "x.pcx", "y.pcx"}, "-o names one output file, but 2 input files were given"},
         {{"-o", "", "x.pcx"}, "empty output file name"},
         {{"-q", "x.pcx"}, "unknown option '-q'"},
+        {{"x.pcx", "-j"}, "option -j needs a number"},
+        {{"-j", "0", "x.pcx"}, "option -j needs a number from 1 to 256, not '0'"},
+        {{"-j257", "x.pcx"}, "option -j needs a number from 1 to 256, not '257'"},
+        {{"-j", "-2", "x.pcx"}, "option -j needs a number from 1 to 256, not '-2'"},
+        {{"-jx", "x.pcx"}, "option -j needs a number from 1 to 256, not 'x'"},
     };
     for (const auto& [args, error] : cases)
         EXPECT_EQ(parseCommandLine(args).error, error) << (args.empty() ? "(none)" : args[0]);
@@ -149,6 +169,57 @@ TEST(Pcx2pngCommand, SeveralInputsEachGetAPngBesideThemAndTheWorstCodeWins)
     EXPECT_EQ(r.err, "pcx2png: " + dir.file("b.pcx") + ": not a PCX file\n" + "pcx2png: " + dir.file("c.pcx") +
                          ": truncated pixel data: rows 1 to 2 are incomplete, filled with black\n");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.pcx", "a.png", "b.pcx", "c.pcx", "c.png"}));
+}
+
+// Inputs of every outcome, big and small, converted one at a time and several at a time: the same
+// PNGs byte for byte, the same failure lines in the order of the inputs, the same exit code.
+TEST(Pcx2pngCommand, ParallelBatchMatchesOneAtATime)
+{
+    TempFolder dir;
+    PcxFields big;
+    big.planes = 3;
+    big.width = 700;
+    big.height = 500;
+    std::vector<uint8_t> noise(big.height * big.scanlineBytes());
+    std::mt19937 rng(11);
+    for (auto& b : noise)
+        b = uint8_t(rng() % 16 + 100);
+    std::vector<uint8_t> truncated = tinyPcx();
+    truncated.resize(129);
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>> files{
+        {"a.pcx", buildPcx(big, noise)}, {"b.pcx", {'x'}},       {"c.pcx", tinyPcx()},
+        {"d.pcx", truncated},            {"e.pcx", tinyPcx()},   {"f.pcx", buildPcx(big, noise, PcxEncoding::Raw)},
+    };
+    std::vector<std::string> inputs;
+    for (const auto& [name, bytes] : files) {
+        writeFile(dir.file(name), bytes);
+        inputs.push_back(dir.file(name));
+    }
+    inputs.insert(inputs.begin() + 2, dir.file("missing.pcx"));
+    const std::string expectedErr =
+        "pcx2png: " + dir.file("b.pcx") + ": not a PCX file\n" + "pcx2png: " + dir.file("missing.pcx") +
+        ": cannot open: No such file or directory\n" + "pcx2png: " + dir.file("d.pcx") +
+        ": truncated pixel data: rows 1 to 2 are incomplete, filled with black\n";
+
+    std::map<std::string, std::vector<uint8_t>> firstPngs;
+    for (const char* jobs : {"1", "2", "3", "7"}) {
+        std::vector<std::string> args{"-j", jobs};
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        const ProcessRun r = runPcx2png(args);
+        EXPECT_EQ(r.exitCode, 6) << "-j " << jobs;
+        EXPECT_EQ(r.err, expectedErr) << "-j " << jobs;
+        std::map<std::string, std::vector<uint8_t>> pngs;
+        for (const std::string& name : {"a.png", "c.png", "d.png", "e.png", "f.png"}) {
+            pngs[name] = readFile(dir.file(name));
+            EXPECT_TRUE(decodePng(pngs[name]).ok) << name << ", -j " << jobs;
+            ::unlink(dir.file(name).c_str());
+        }
+        EXPECT_EQ(dir.entries().size(), files.size()) << "stray files after -j " << jobs;
+        if (firstPngs.empty())
+            firstPngs = pngs;
+        else
+            EXPECT_TRUE(pngs == firstPngs) << "-j " << jobs << " wrote other bytes than -j 1";
+    }
 }
 
 TEST(Pcx2pngCommand, EveryFailureIsOneLineWithItsCode)
