@@ -15,6 +15,9 @@ struct PngWriterOptions {
     // larger ones stream through zlib so that memory stays proportional to the width.
     std::size_t oneShotLimit = 32u << 20;
     int oneShotLevel = 6;    // libdeflate level
+    // 8-bit palette rows: level 4 is a third faster than 6 and its PNG is 1.7 % larger, still within
+    // 0.5 % of GraphicsMagick, netpbm and Pillow (1600x1200 photo); 16-colour rows lose 4.5 % below 6.
+    int eightBitPaletteLevel = 4;
     int streamingLevel = 6;  // zlib level
     // Threads that compress bands of big images; 0: one per core. The output is the same for any.
     unsigned threads = 0;
