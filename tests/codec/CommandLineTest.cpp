@@ -299,4 +299,53 @@ TEST(Pcx2pngCommand, TerminationSignalRemovesTheTemporaryFile)
     }
 }
 
+// Several at a time: the signal reaches every conversion under way, and none leaves a temporary
+// file behind; an output that is there is complete.
+TEST(Pcx2pngCommand, TerminationSignalDuringParallelBatchRemovesEveryTemporaryFile)
+{
+    TempFolder dir;
+    PcxFields s;
+    s.planes = 3;
+    s.width = 1600;
+    s.height = 1200;
+    std::vector<uint8_t> noise(s.height * s.scanlineBytes());
+    std::mt19937 rng(9);
+    for (auto& b : noise)
+        b = uint8_t(rng());
+    const std::vector<std::string> names{"a", "b", "c"};
+    for (const auto& n : names)
+        writeFile(dir.file(n + ".pcx"), buildPcx(s, noise, PcxEncoding::Raw));
+
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        bool sawTemporary = false;
+        const ProcessRun r = runPcx2png(
+            {"-j", "3", dir.file("a.pcx"), dir.file("b.pcx"), dir.file("c.pcx")}, [&](pid_t pid) {
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (!sawTemporary && std::chrono::steady_clock::now() < deadline) {
+                    for (const auto& name : dir.entries())
+                        sawTemporary = sawTemporary || name[0] == '.';
+                    if (!sawTemporary)
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+                ::kill(pid, sig);
+            });
+        ASSERT_TRUE(sawTemporary);
+        // runPcx2png returns once every process holding the output pipes, the children too, ended.
+        // The signal came as the first conversion began, so not all three can have finished.
+        std::size_t pngs = 0;
+        for (const auto& name : dir.entries()) {
+            EXPECT_NE(name[0], '.') << "temporary file left: " << name << " (signal " << sig << ")";
+            if (name.size() > 4 && name.substr(name.size() - 4) == ".png") {
+                EXPECT_TRUE(decodePngFile(dir.file(name)).ok) << name;
+                ::unlink(dir.file(name).c_str());
+                ++pngs;
+            }
+        }
+        if (r.signal == sig)
+            EXPECT_LT(pngs, names.size()) << "the conversions went on after signal " << sig;
+        else
+            EXPECT_EQ(r.exitCode, 0) << "signal " << sig;
+    }
+}
+
 }  // namespace
