@@ -137,6 +137,9 @@ int main(int argc, char** argv)
         });
     }
     for (const auto& [name, level, strategy] : {std::tuple{"Z_RLE", 6, Z_RLE}, std::tuple{"Z_HUFFMAN_ONLY", 6, Z_HUFFMAN_ONLY},
+                                                 std::tuple{"Z_FILTERED level 3", 3, Z_FILTERED},
+                                                 std::tuple{"Z_FILTERED level 4", 4, Z_FILTERED},
+                                                 std::tuple{"Z_FILTERED level 5", 5, Z_FILTERED},
                                                  std::tuple{"Z_FILTERED level 6", 6, Z_FILTERED},
                                                  std::tuple{"default level 1", 1, Z_DEFAULT_STRATEGY},
                                                  std::tuple{"default level 2", 2, Z_DEFAULT_STRATEGY},

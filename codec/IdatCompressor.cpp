@@ -130,103 +130,59 @@ private:
 };
 
 // For images too large to hold: the first rows are kept until there is a sample large enough to
-// choose the zlib strategy, then everything streams through zlib.
+// choose the zlib strategy, then everything goes through the banded compressor, which holds a few
+// bands whatever the size of the image and uses every core.
 class StreamingCompressor : public IdatCompressor {
 public:
     static constexpr std::size_t SampleSize = 1 << 20;
 
     StreamingCompressor(PngChunkWriter& out, int level, bool filtered, unsigned threads)
-        : out_(out), level_(level), filtered_(filtered), threads_(threads), buffer_(256 * 1024)
+        : out_(out), level_(level), filtered_(filtered), threads_(threads)
     {
-    }
-    ~StreamingCompressor() override
-    {
-        if (started_)
-            deflateEnd(&z_);
     }
 
     void add(const uint8_t* row, std::size_t size) override
     {
-        if (runLength_) {
-            runLength_->add(row, size);
-        } else if (!started_) {
-            head_.insert(head_.end(), row, row + size);
-            if (head_.size() >= SampleSize)
-                start();
-        } else {
-            feed(row, size);
+        if (bands_) {
+            bands_->add(row, size);
+            return;
         }
+        head_.insert(head_.end(), row, row + size);
+        if (head_.size() >= SampleSize)
+            start();
     }
 
     void finish() override
     {
-        if (!started_ && !runLength_)
+        if (!bands_)
             start();
-        if (runLength_) {
-            runLength_->finish();
-            return;
-        }
-        while (step(Z_FINISH) != Z_STREAM_END) {
-        }
-        flushBuffer();
+        bands_->finish();
     }
 
 private:
     void start()
     {
-        // Filtered rows: run-length coding in parallel bands or, where matching pays, zlib's
-        // Z_FILTERED strategy, which favours literals over short matches as libpng does. Palette
-        // rows: plain matching.
+        // Filtered rows: run-length coding or, where matching pays, zlib's Z_FILTERED strategy,
+        // which favours literals over short matches as libpng does. Palette rows: plain matching.
         if (filtered_ && runLengthWins(head_)) {
-            runLength_ = makeRunLengthCompressor(out_, threads_);
-            runLength_->add(head_.data(), head_.size());
-            std::vector<uint8_t>().swap(head_);
-            return;
+            bands_ = makeRunLengthCompressor(out_, threads_);
+        } else {
+            BandedDeflateOptions options;
+            options.level = level_;
+            options.strategy = filtered_ ? Z_FILTERED : Z_DEFAULT_STRATEGY;
+            options.threads = threads_;
+            bands_ = makeBandedDeflateCompressor(out_, options);
         }
-        initZlib(z_, level_, filtered_ ? Z_FILTERED : Z_DEFAULT_STRATEGY);
-        z_.next_out = buffer_.data();
-        z_.avail_out = uInt(buffer_.size());
-        started_ = true;
-        feed(head_.data(), head_.size());
+        bands_->add(head_.data(), head_.size());
         std::vector<uint8_t>().swap(head_);
-    }
-
-    void feed(const uint8_t* data, std::size_t size)
-    {
-        z_.next_in = const_cast<uint8_t*>(data);
-        z_.avail_in = uInt(size);
-        while (z_.avail_in > 0)
-            step(Z_NO_FLUSH);
-    }
-
-    int step(int flush)
-    {
-        const int rc = deflate(&z_, flush);
-        if (rc == Z_STREAM_ERROR)
-            throw std::runtime_error("compression failed");
-        if (z_.avail_out == 0)
-            flushBuffer();
-        return rc;
-    }
-
-    void flushBuffer()
-    {
-        const std::size_t n = buffer_.size() - z_.avail_out;
-        if (n)
-            out_.writeChunk("IDAT", buffer_.data(), n);
-        z_.next_out = buffer_.data();
-        z_.avail_out = uInt(buffer_.size());
     }
 
     PngChunkWriter& out_;
     int level_;
     bool filtered_;
     unsigned threads_;
-    std::unique_ptr<IdatCompressor> runLength_;
+    std::unique_ptr<IdatCompressor> bands_;
     std::vector<uint8_t> head_;
-    std::vector<uint8_t> buffer_;
-    z_stream z_{};
-    bool started_ = false;
 };
 
 }  // namespace

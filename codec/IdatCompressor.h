@@ -16,8 +16,8 @@ public:
 
 // The one-shot compressor holds the whole filtered image and compresses it in one call (libdeflate),
 // or in parallel bands with zlib's run-length strategy for noisy filtered rows: fastest and
-// smallest, but memory grows with the image. The streaming compressor keeps only a few bands or
-// zlib's window, for images too large for that. `filtered` says the rows went through PNG's
+// smallest, but memory grows with the image. The streaming compressor keeps only a few bands in
+// memory, for images too large for that. `filtered` says the rows went through PNG's
 // predicting filters; `threads` (0: one per core) only changes the speed, never the output.
 std::unique_ptr<IdatCompressor> makeOneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level,
                                                       bool filtered, unsigned threads);
