@@ -130,9 +130,8 @@ int main(int argc, char **argv)
     QString message;
     for (int i = 0; i < repeat; ++i) {
         // The same converter the run writes out (each run removes it again at its end).
-        const QString converter = ConverterPayload::install(ConverterPayload::read());
-        alone.push_back(converterAloneMs(converter, inputs, folder));
-        ConverterPayload::remove(converter);
+        const auto converter = ConverterPayload::install(ConverterPayload::read());
+        alone.push_back(converterAloneMs(converter->path(), inputs, folder));
         whole.push_back(runMs(inputs, folder, &message));
     }
     if (message != QStringLiteral("Done.")) {

@@ -78,9 +78,12 @@ void writeAll(int fd, const std::string& text)
     }
 }
 
+// The options of the whole batch, the same for every input.
+const ConversionOptions* batchOptions = nullptr;
+
 ConversionResult convertOne(const std::string& input, const std::optional<std::string>& output)
 {
-    return convertPcxToPng(input, output ? *output : defaultOutputPath(input));
+    return convertPcxToPng(input, output ? *output : defaultOutputPath(input), *batchOptions);
 }
 
 int convertInTurn(const std::vector<std::string>& inputs, const std::optional<std::string>& output)
@@ -114,6 +117,14 @@ struct Result {
 [[noreturn]] void runWorker(const std::vector<std::string>& inputs, const std::optional<std::string>& output,
                             std::atomic<uint32_t>& next, int reports, const sigset_t& mask)
 {
+    // The parent's forwarding is not ours: a signal here removes our own temporary file instead.
+    for (int s : forwardedSignals) {
+        struct sigaction current {};
+        if (sigaction(s, nullptr, &current) == 0 && current.sa_handler == forwardAndDie)
+            ::signal(s, SIG_DFL);
+    }
+    for (unsigned i = 0; i < MaxJobs; ++i)
+        runningChildren[i] = 0;
     AtomicOutputFile::installSignalCleanup();
     sigprocmask(SIG_SETMASK, &mask, nullptr);
     for (;;) {
@@ -298,8 +309,10 @@ int convertInParallel(const std::vector<std::string>& inputs, const std::optiona
 
 }  // namespace
 
-int convertAll(const std::vector<std::string>& inputs, const std::optional<std::string>& output, unsigned jobs)
+int convertAll(const std::vector<std::string>& inputs, const std::optional<std::string>& output,
+               const ConversionOptions& options, unsigned jobs)
 {
+    batchOptions = &options;
     if (jobs == 0)
         jobs = unsigned(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
     jobs = std::min<std::size_t>({jobs, inputs.size(), MaxJobs});

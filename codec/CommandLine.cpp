@@ -13,6 +13,15 @@ unsigned parseJobCount(const std::string& text)
     return n <= 256 ? n : 0;
 }
 
+// N of --size: decimal digits only, 1 to MaxFitWithin; 0 when it is anything else.
+uint32_t parseSize(const std::string& text)
+{
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const uint32_t n = uint32_t(std::stoul(text));
+    return n <= MaxFitWithin ? n : 0;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args)
@@ -54,6 +63,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
                 cl.error = "option -j needs a number from 1 to 256, not '" + count + "'";
                 return cl;
             }
+        } else if (a == "--size" || a == "-size") {
+            if (i + 1 >= args.size()) {
+                cl.error = "option " + a + " needs a size in pixels";
+                return cl;
+            }
+            cl.fitWithin = parseSize(args[++i]);
+            if (cl.fitWithin == 0) {
+                cl.error = "option " + a + " needs a whole number from 1 to " + std::to_string(MaxFitWithin) + ", not '" +
+                           args[i] + "'";
+                return cl;
+            }
         } else if (a == "-o" || a == "--output") {
             if (i + 1 >= args.size()) {
                 cl.error = "option " + a + " needs a file name";
@@ -93,17 +113,22 @@ std::string helpText()
 {
     return "Usage: pcx2png [-out png] -o OUTPUT.png INPUT.pcx\n"
            "       pcx2png [-out png] [-j N] INPUT.pcx...\n"
+           "       pcx2png --size N -o THUMBNAIL.png INPUT.pcx\n"
            "       pcx2png --help | --version\n"
            "\n"
-           "Converts PCX images to PNG. With -o the one input is written to OUTPUT; without it\n"
-           "each input is written beside itself with the extension .png (photo.pcx -> photo.png).\n"
-           "An existing output file is replaced only by a complete new PNG. Several inputs are\n"
-           "converted N at a time (-j); the messages still come in the order of the inputs.\n"
+           "Converts PCX images to PNG. With -o the one input is written to OUTPUT (-o - writes\n"
+           "the PNG to standard output); without it each input is written beside itself with the\n"
+           "extension .png (photo.pcx -> photo.png). An existing output file is replaced only by a\n"
+           "complete new PNG, keeps its permissions, and must be a regular file you may write; a\n"
+           "symbolic link to one stays a link and the file it names is replaced. Several inputs\n"
+           "are converted N at a time (-j); the messages still come in the order of the inputs.\n"
            "\n"
            "Options:\n"
            "  -out png       output format (png is the only one)\n"
-           "  -o OUTPUT      output file name (one input only)\n"
+           "  -o OUTPUT      output file name (one input only); - for standard output\n"
            "  -j N           convert up to N inputs at a time (1 to 256; default: one per core)\n"
+           "  --size N       scale down to fit within N x N pixels, N from 1 to 4096\n"
+           "                 (aspect kept, never enlarged; for thumbnails)\n"
            "  --             end of options\n"
            "  -h, --help     show this help\n"
            "  --version      show the version\n"
@@ -113,7 +138,8 @@ std::string helpText()
            "  1  usage error\n"
            "  2  input cannot be read (missing, no permission, not a regular file)\n"
            "  3  not a PCX file, or an invalid or unsupported header\n"
-           "  4  output cannot be written (the existing file is left as it was)\n"
+           "  4  output cannot be written: read-only, a folder, device, FIFO or socket, a dangling\n"
+           "     symbolic link, or a write error (the existing file is left as it was)\n"
            "  5  refused: the output path names the input file itself\n"
            "  6  truncated pixel data: the PNG was written, missing pixels are black (warning)\n"
            "\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 // The arguments of pcx2png:
 //   pcx2png [-out png] -o OUTPUT INPUT     one file, output named
 //   pcx2png [-out png] [-j N] INPUT...     each PNG beside its input, N at a time
+//   --size N with either form                  scaled down to fit within N x N (thumbnails)
 //   pcx2png --help | --version
 struct CommandLine {
     enum class Action { Convert, Help, Version };
@@ -14,6 +16,7 @@ struct CommandLine {
     std::vector<std::string> inputs;
     std::optional<std::string> output;
     unsigned jobs = 0;  // inputs converted at a time; 0: one per processor core
+    uint32_t fitWithin = 0;  // --size N; 0 when not given
     std::string error;  // set when the arguments are unusable
 };
 
@@ -23,3 +26,5 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 std::string defaultOutputPath(const std::string& input);
 
 std::string helpText();
+
+inline constexpr uint32_t MaxFitWithin = 4096;

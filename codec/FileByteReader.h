@@ -2,7 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+struct stat;
+
+// Opens an input file for reading without ever blocking: a FIFO without a writer, a device or a
+// terminal is refused by its type before anything is read from it. Fills `info` from the open file.
+// Throws CodecError(InputUnreadable) with "cannot open: reason", "is a folder" or "not a regular file".
+int openRegularFileForReading(const std::string& path, struct stat& info);
 
 // Reads a byte range of an open file front to back through a small buffer, so that memory does not
 // grow with the file. Read errors throw CodecError(InputUnreadable).

@@ -51,6 +51,12 @@ bool looksLikeCgaHeader(const PcxHeader& h)
     return true;
 }
 
+// The CGA settings byte alone: a header palette whose bytes after the first are all zero.
+bool onlyFirstByteSet(const PcxHeader& h)
+{
+    return std::all_of(h.headerPalette.begin() + 1, h.headerPalette.end(), [](uint8_t b) { return b == 0; });
+}
+
 }  // namespace
 
 Palette defaultEgaPalette()
@@ -68,26 +74,29 @@ Palette headerPaletteColours(const PcxHeader& h)
     for (unsigned i = 0; i < count; ++i)
         colours.push_back(entry(&h.headerPalette[3 * i]));
     // Version 3 means "no palette information": PC Paintbrush 2.8 showed such files with the
-    // default palette whatever the header bytes held.
+    // default palette. Later programs still wrote real colours into version-3 headers, so only the
+    // two-colour layout, whose header bytes meant something else then, ignores them.
     const bool noPaletteInfo = h.version == 3;
 
     if (h.bitsPerPixel == 1 && h.planes == 1) {
         // Monochrome. Writers that mean two particular colours store them in entries 0 and 1;
-        // a header with two equal entries (typically all zero) or the untouched EGA palette
-        // (black, dark blue) means plain black and white, as PC Paintbrush showed it.
+        // a header with two equal entries (typically all zero), the untouched EGA palette
+        // (black, dark blue) or only the CGA foreground/background byte in its first byte means
+        // plain black and white, as PC Paintbrush showed it.
         const Palette ega = defaultEgaPalette();
-        if (noPaletteInfo || colours[0] == colours[1] || (colours[0] == ega[0] && colours[1] == ega[1]))
+        if (noPaletteInfo || colours[0] == colours[1] || (colours[0] == ega[0] && colours[1] == ega[1]) ||
+            onlyFirstByteSet(h))
             return {{0, 0, 0}, {255, 255, 255}};
         return colours;
     }
     if (h.bitsPerPixel == 2 && h.planes == 1) {
-        if (noPaletteInfo || looksLikeCgaHeader(h) || allSame(colours))
+        if (looksLikeCgaHeader(h) || allSame(colours))
             return cgaPalette(h);
         return colours;
     }
     // Planar (1 bit x 2..4 planes) and packed (4 bits) images: an empty header palette (every
     // entry the same, usually all zero) is the sign of a writer that relied on the default.
-    if (noPaletteInfo || allSame(colours)) {
+    if (allSame(colours)) {
         Palette ega = defaultEgaPalette();
         ega.resize(count);
         return ega;
@@ -95,20 +104,21 @@ Palette headerPaletteColours(const PcxHeader& h)
     return colours;
 }
 
+Palette rgbTriples(const uint8_t* bytes, unsigned count)
+{
+    Palette colours(count);
+    for (unsigned i = 0; i < count; ++i)
+        colours[i] = entry(bytes + 3 * i);
+    return colours;
+}
+
 Palette trailingPaletteColours(const uint8_t* bytes)
 {
     Palette colours(256);
-    bool empty = true;
-    if (bytes) {
-        for (unsigned i = 0; i < 256; ++i) {
-            colours[i] = entry(bytes + 3 * i);
-            empty = empty && colours[i] == Rgb{};
-        }
-    }
-    // No palette, or one that is all black (a placeholder some writers leave), is a grayscale image.
-    if (empty)
-        for (unsigned i = 0; i < 256; ++i)
-            colours[i] = Rgb{uint8_t(i), uint8_t(i), uint8_t(i)};
+    for (unsigned i = 0; i < 256; ++i)
+        colours[i] = bytes ? entry(bytes + 3 * i) : Rgb{uint8_t(i), uint8_t(i), uint8_t(i)};
+    // No palette at all is a grayscale image. A marked palette is taken as written, even an
+    // all-black one, as every established reader shows it.
     return colours;
 }
 

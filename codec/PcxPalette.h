@@ -23,6 +23,9 @@ Palette headerPaletteColours(const PcxHeader& header);
 // a gray ramp when the file has none.
 Palette trailingPaletteColours(const uint8_t* bytes768OrNull);
 
+// `count` RGB triples as they stand.
+Palette rgbTriples(const uint8_t* bytes, unsigned count);
+
 // Gray level of index i in a PNG grayscale image of the given bit depth.
 inline uint8_t grayLevel(unsigned index, unsigned bitDepth)
 {

@@ -6,9 +6,7 @@
 #include "codec/ScanlineReader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,31 +23,12 @@ unsigned smallestDepthFor(unsigned maxIndex)
     return 8;
 }
 
-[[noreturn]] void unreadable(const char* what)
-{
-    throw CodecError(ExitCode::InputUnreadable, std::string(what) + ": " + std::strerror(errno));
-}
-
 }  // namespace
 
 PcxReader::PcxReader(const std::string& path, uint64_t maxPixels)
 {
-    do {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0)
-        unreadable("cannot open");
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
-        const int e = errno;
-        ::close(fd_);
-        errno = e;
-        unreadable("cannot open");
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd_);
-        throw CodecError(ExitCode::InputUnreadable, S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file");
-    }
+    fd_ = openRegularFileForReading(path, st);
     fileSize_ = uint64_t(st.st_size);
     device_ = uint64_t(st.st_dev);
     inode_ = uint64_t(st.st_ino);
@@ -99,6 +78,7 @@ PcxReader::PcxReader(const std::string& path, uint64_t maxPixels)
         unpacker_ = std::make_unique<ScanlineUnpacker>(header_, format_.bitDepth);
         if (dropAlpha_)
             fullRow_.resize(std::size_t(header_.width) * 4);
+        requireFirstRow();
         bytes_ = std::make_unique<FileByteReader>(fd_, PcxHeader::Size, dataEnd_);
         scanlines_ = std::make_unique<ScanlineReader>(*bytes_, header_.rleEncoded);
     } catch (...) {
@@ -111,6 +91,16 @@ PcxReader::~PcxReader()
 {
     if (fd_ >= 0)
         ::close(fd_);
+}
+
+// A header with not even one row of pixel data behind it describes no picture; writing its full
+// size in black would only hand a huge empty image to whoever opens the PNG.
+void PcxReader::requireFirstRow()
+{
+    FileByteReader bytes(fd_, PcxHeader::Size, dataEnd_);
+    ScanlineReader lines(bytes, header_.rleEncoded);
+    if (lines.readScanline(scanline_.data(), scanline_.size()) < scanline_.size())
+        throw CodecError(ExitCode::NotPcx, "no pixel data");
 }
 
 uint8_t PcxReader::byteAt(uint64_t offset)
@@ -174,8 +164,8 @@ void PcxReader::settle256ColourPalette()
         paletteAt = whole.dataEnd;
     else if (markerAtEnd && !(whole.complete && header_.paletteInfo == 2))
         paletteAt = endMarker;
-    else if (whole.complete && whole.dataEnd + 1 < fileSize_ && byteAt(whole.dataEnd) == 0x0C)
-        paletteAt = whole.dataEnd;  // the file ends inside the palette
+    else if (whole.complete && whole.dataEnd < fileSize_ && byteAt(whole.dataEnd) == 0x0C)
+        paletteAt = whole.dataEnd;  // the file ends inside the palette, or right after its marker
 
     std::vector<uint8_t> paletteBytes;
     if (paletteAt) {
@@ -191,7 +181,9 @@ void PcxReader::settle256ColourPalette()
         if (!whole.complete || whole.dataEnd > *paletteAt)
             whole = scanPixelData(dataEnd_);
     }
-    Palette palette = trailingPaletteColours(paletteBytes.empty() ? nullptr : paletteBytes.data());
+    // A cut palette is not a grayscale placeholder: its missing entries are black, as reported.
+    Palette palette = paletteColoursFound_ ? rgbTriples(paletteBytes.data(), 256)
+                                           : trailingPaletteColours(paletteBytes.empty() ? nullptr : paletteBytes.data());
     // Only the colours the pixels use are stored, with the fewest bits that index them.
     palette.resize(std::size_t(whole.maxIndex) + 1);
     format_.palette = std::move(palette);

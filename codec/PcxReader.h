@@ -51,6 +51,7 @@ private:
     };
     ScanResult scanPixelData(uint64_t end);
     void settle256ColourPalette();
+    void requireFirstRow();
     uint8_t byteAt(uint64_t offset);
 
     int fd_ = -1;

@@ -1,11 +1,17 @@
 #include "codec/PcxToPng.h"
 
+#include "codec/AreaScaler.h"
 #include "codec/AtomicOutputFile.h"
 #include "codec/CodecError.h"
 #include "codec/PcxReader.h"
 
+#include "codec/FileDescriptorSink.h"
+
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -20,7 +26,8 @@ uint64_t decodableBytes(const PcxReader& reader)
 
 }  // namespace
 
-ConversionResult encodePcxAsPng(PcxReader& reader, OutputSink& sink, const PngWriterOptions& options)
+ConversionResult encodePcxAsPng(PcxReader& reader, OutputSink& sink, const PngWriterOptions& options,
+                                uint32_t fitWithin)
 {
     const PngFormat& format = reader.format();
     PngWriterOptions png = options;
@@ -28,13 +35,25 @@ ConversionResult encodePcxAsPng(PcxReader& reader, OutputSink& sink, const PngWr
     if (needed > decodableBytes(reader))
         png.oneShotLimit = 0;
 
-    PngWriter writer(sink, format, png);
     std::vector<uint8_t> row(format.rowBytes());
-    for (uint32_t y = 0; y < format.height; ++y) {
-        reader.readRow(row.data());
-        writer.writeRow(row.data());
+    const ImageSize size{format.width, format.height};
+    const ImageSize fitted = fitWithin ? fitWithinSquare(size, fitWithin) : size;
+    if (fitted == size) {
+        PngWriter writer(sink, format, png);
+        for (uint32_t y = 0; y < format.height; ++y) {
+            reader.readRow(row.data());
+            writer.writeRow(row.data());
+        }
+        writer.finish();
+    } else {
+        PngWriter writer(sink, scaledFormat(format, fitted), png);
+        AreaScaler scaler(format, fitted, [&](const uint8_t* scaled) { writer.writeRow(scaled); });
+        for (uint32_t y = 0; y < format.height; ++y) {
+            reader.readRow(row.data());
+            scaler.addRow(row.data());
+        }
+        writer.finish();
     }
-    writer.finish();
 
     if (const auto found = reader.paletteColoursFound()) {
         return {ExitCode::Truncated, "truncated palette: " + std::to_string(*found) +
@@ -47,22 +66,33 @@ ConversionResult encodePcxAsPng(PcxReader& reader, OutputSink& sink, const PngWr
     return {};
 }
 
+namespace {
+
+ConversionResult writeToStandardOutput(PcxReader& reader, const ConversionOptions& options)
+{
+    struct stat st {};
+    if (::fstat(STDOUT_FILENO, &st) != 0)
+        throw CodecError(ExitCode::OutputFailed, std::string("cannot write standard output: ") + std::strerror(errno));
+    // `>> input.pcx` would make the output the input.
+    if (uint64_t(st.st_dev) == reader.device() && uint64_t(st.st_ino) == reader.inode())
+        return {ExitCode::SameFile, "refused: standard output is the input file itself"};
+    FileDescriptorSink out(STDOUT_FILENO, "standard output");
+    ConversionResult result = encodePcxAsPng(reader, out, options.png, options.fitWithin);
+    out.flush();
+    return result;
+}
+
+}  // namespace
+
 ConversionResult convertPcxToPng(const std::string& inputPath, const std::string& outputPath,
                                  const ConversionOptions& options)
 {
     try {
         PcxReader reader(inputPath, options.maxPixels);
-
-        struct stat target {};
-        if (::stat(outputPath.c_str(), &target) == 0) {
-            if (uint64_t(target.st_dev) == reader.device() && uint64_t(target.st_ino) == reader.inode())
-                return {ExitCode::SameFile, "refused: output " + outputPath + " is the input file itself"};
-            if (S_ISDIR(target.st_mode))
-                return {ExitCode::OutputFailed, "cannot write " + outputPath + ": is a folder"};
-        }
-
-        AtomicOutputFile out(outputPath);
-        ConversionResult result = encodePcxAsPng(reader, out, options.png);
+        if (outputPath == StandardOutputName)
+            return writeToStandardOutput(reader, options);
+        AtomicOutputFile out(outputPath, FileIdentity{reader.device(), reader.inode()});
+        ConversionResult result = encodePcxAsPng(reader, out, options.png, options.fitWithin);
         out.commit();
         return result;
     } catch (const CodecError& e) {

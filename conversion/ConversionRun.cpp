@@ -8,6 +8,7 @@
 #include "conversion/TickSource.h"
 #include "helpers/Failure.h"
 #include "helpers/PathHelpers.h"
+#include "platform/ExecutableFile.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -73,13 +74,22 @@ void ConversionRun::prepare()
     payload_.clear();
     input_.clear();
     output_.clear();
-    converterPath_ = ConverterPayload::installPath();
-    trap_.run(112, [&] { payload_ = ConverterPayload::read(); });
-    // Without the block (already reported) nothing is written; each launch then fails and the
-    // closing message names the files.
+    converter_.reset();
+    converterRefusal_ = QStringLiteral("an error was reported");
+    const auto noteRefusal = [&](const std::function<void()> &step) {
+        try {
+            step();
+        } catch (const Failure &failure) {
+            converterRefusal_ = failure.description();
+            throw;
+        }
+    };
+    trap_.run(112, [&] { noteRefusal([&] { payload_ = ConverterPayload::read(); }); });
+    // Without the block (already reported) nothing is written. Without an installed and checked
+    // converter nothing is launched at all: whatever lies in a refused folder never runs.
     trap_.run(114, [&] {
         if (!payload_.isEmpty())
-            converterPath_ = ConverterPayload::install(payload_);
+            noteRefusal([&] { converter_ = ConverterPayload::install(payload_); });
     });
     fileTotal_ = 0;
     trap_.run(118, [&] { fileTotal_ = window_->rowCount(); });
@@ -116,20 +126,29 @@ void ConversionRun::launchFile()
         trap_.run(136, [&] { output_ = OutputPathBesideInput(input_); });
     QStringList arguments;
     trap_.run(138, [&] { arguments = ConverterArguments(output_, input_); });
+    if (!converter_) {
+        recordNotStarted(converterRefusal_);
+        return;
+    }
     const bool launched = trap_.run(140, [&] {
         ProgressDisplay &bar = window_->progressBar();
         const QString savedText = bar.text();
         const int startValue = bar.value();
         const int rows = window_->rowCount();
-        shell_->start(converterPath_, arguments, &bar, savedText, startValue, rows);
+        shell_->start(converter_->launchPath(), arguments, &bar, savedText, startValue, rows,
+                      converter_->launchPreparation());
     });
-    if (!launched) {
-        ProcessOutcome notRun;
-        notRun.ending = ProcessOutcome::Ending::NotStarted;
-        notRun.systemMessage = QStringLiteral("an error was reported");
-        summary_.record(input_, output_, notRun);
-        yieldThen(&ConversionRun::nextFile);
-    }
+    if (!launched)
+        recordNotStarted(QStringLiteral("an error was reported"));
+}
+
+void ConversionRun::recordNotStarted(const QString &why)
+{
+    ProcessOutcome notRun;
+    notRun.ending = ProcessOutcome::Ending::NotStarted;
+    notRun.systemMessage = why;
+    summary_.record(input_, output_, notRun);
+    yieldThen(&ConversionRun::nextFile);
 }
 
 void ConversionRun::onFileConverted(const ProcessOutcome &outcome)
@@ -148,7 +167,7 @@ void ConversionRun::nextFile()
 
 void ConversionRun::finishRun()
 {
-    trap_.run(144, [&] { ConverterPayload::remove(converterPath_); });
+    trap_.run(144, [&] { converter_.reset(); });
     trap_.run(146, [&] { window_->setMousePointer(MousePointer::Default); });
     trap_.run(148, [&] { window_->progressBar().setValue(0); });
     trap_.run(150, [&] { window_->progressBar().setText(IdleProgressText); });
@@ -169,8 +188,7 @@ void ConversionRun::stopWork()
         return;
     running_ = false;
     shell_->stop();
-    if (!converterPath_.isEmpty())
-        ConverterPayload::remove(converterPath_);
+    converter_.reset();
 }
 
 void ConversionRun::abort()

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class PrivateExecutable;
+
 class ConversionWindow;
 class ShellAndWait;
 
@@ -31,7 +33,7 @@ public:
     explicit ConversionRun(std::unique_ptr<ConversionWindow> window, std::unique_ptr<TickSource> ticks = nullptr,
                            QObject *parent = nullptr);
     // Ends a run still under way at once: the converter is stopped (it removes its unfinished
-    // output) and the payload is deleted. Never touches the window.
+    // output) and this run's converter file is deleted. Never touches the window.
     ~ConversionRun() override;
 
     void start();
@@ -54,6 +56,7 @@ private:
     void finishRun();       // 144 to 152
     void endRun();          // 158
     void onFileConverted(const ProcessOutcome &outcome);
+    void recordNotStarted(const QString &why);
     void stopWork();
     void yieldThen(void (ConversionRun::*step)());
 
@@ -63,7 +66,11 @@ private:
     bool running_ = false;
 
     QByteArray payload_;
-    QString converterPath_;
+    // The converter this run installed and checked; the only program it ever launches. Without
+    // one (the resource is missing, or the private folder or the file was refused) no file is
+    // launched, and each is named with why.
+    std::unique_ptr<PrivateExecutable> converter_;
+    QString converterRefusal_;
     int fileTotal_ = 0; // n, fixed when the files begin
     int fileIndex_ = 0; // i, from 1
     QString input_;     // kept from file to file: a row that cannot be read reuses the previous one

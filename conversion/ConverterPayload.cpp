@@ -1,15 +1,11 @@
 #include "conversion/ConverterPayload.h"
 
 #include "helpers/Failure.h"
-#include "helpers/PathHelpers.h"
-#include "platform/ExecutableFile.h"
-#include "platform/OwnFiles.h"
 #include "platform/PrivateFolder.h"
 #include "platform/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #ifdef VALDREMO_CONVERTER_PAYLOAD
 // The generated resource lives in a static library; referencing its initialiser keeps it linked.
@@ -21,15 +17,7 @@ static void initConverterPayloadResource()
 
 namespace {
 const QString ConverterBaseName = QStringLiteral("pcx2png");
-
-bool holdsExactly(const QString &path, const QByteArray &block)
-{
-    if (!IsOwnRegularFile(path) || QFileInfo(path).size() != block.size())
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.readAll() == block;
 }
-} // namespace
 
 namespace ConverterPayload {
 
@@ -53,26 +41,16 @@ QByteArray read()
     return block;
 }
 
-QString installPath()
+QString folderPath()
 {
-    return QDir(QDir(TemporaryFolder()).filePath(PrivateFolderName())).filePath(ExecutableFileName(ConverterBaseName));
+    return QDir(TemporaryFolder()).filePath(PrivateFolderName());
 }
 
-QString install(const QByteArray &block)
+std::unique_ptr<PrivateExecutable> install(const QByteArray &block)
 {
-    const QString folder = EnsurePrivateFolder(TemporaryFolder(), PrivateFolderName());
-    const QString path = QDir(folder).filePath(ExecutableFileName(ConverterBaseName));
-    // Only a file of ours with exactly the embedded bytes is run as it is; anything else found
-    // under the name is replaced.
-    if (!holdsExactly(path, block))
-        ReplaceFileAtomically(block, path);
-    MakeOwnerExecutable(path);
-    return path;
-}
-
-void remove(const QString &path)
-{
-    RemoveFile(path);
+    const PrivateFolder folder(TemporaryFolder(), PrivateFolderName());
+    RemoveLeftoverExecutables(folder, ConverterBaseName);
+    return std::make_unique<PrivateExecutable>(folder, ConverterBaseName, block);
 }
 
 } // namespace ConverterPayload

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/ExecutableFile.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <memory>
 
 // The converter pcx2png travels inside the program as resource 101 of type "CUSTOM" and is written
 // out for each conversion run into the user's private folder inside the temporary folder.
@@ -13,16 +17,14 @@ QString resourcePath();
 // The whole of the resource as one byte block. Throws Failure when this build carries none.
 QByteArray read();
 
-// Where the converter is run from: <temporary folder>/valdremo-<uid>/pcx2png. Creates nothing.
-QString installPath();
+// The folder the converter is written into: <temporary folder>/valdremo-<uid>. Creates nothing.
+QString folderPath();
 
-// Makes the private folder safe and puts the block at installPath() with its run bit. A regular
-// file of ours already there is kept when it holds exactly these bytes; anything else is replaced
-// in one step (written beside it, then renamed over it), so a half-written converter is never run.
-// Returns the path. Throws Failure when the folder is unsafe or the file cannot be written.
-QString install(const QByteArray &block);
-
-// Deletes the converter file, read-only or not; never fails.
-void remove(const QString &path);
+// Makes the private folder safe and writes the block into a new file of this run's own there,
+// owner-only with its run bit, checked byte for byte and held open: the returned file is what a
+// launch runs, and dropping it removes the file. Throws Failure when the folder is unsafe (a link,
+// not a folder, another user's) or the file cannot be written; nothing is then left to run, and
+// nothing inside a refused folder is touched. Files that killed runs left in the folder go first.
+std::unique_ptr<PrivateExecutable> install(const QByteArray &block);
 
 } // namespace ConverterPayload

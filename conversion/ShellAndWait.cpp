@@ -41,7 +41,8 @@ bool ShellAndWait::isRunning() const
 }
 
 void ShellAndWait::start(const QString &program, const QStringList &arguments, ProgressDisplay *bar,
-                         const QString &savedText, int startValue, int fileCount)
+                         const QString &savedText, int startValue, int fileCount,
+                         const std::function<void(QProcess &)> &prepare)
 {
     Q_ASSERT(!isRunning());
     program_ = program;
@@ -54,6 +55,8 @@ void ShellAndWait::start(const QString &program, const QStringList &arguments, P
 
     process_ = new QProcess(this);
     PrepareHiddenConsoleProcess(*process_);
+    if (prepare)
+        prepare(*process_);
     connect(process_, &QProcess::readyReadStandardError, this, &ShellAndWait::collectErrorOutput);
     connect(process_, &QProcess::finished, this, &ShellAndWait::onFinished);
     connect(process_, &QProcess::errorOccurred, this, &ShellAndWait::onErrorOccurred);

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class ProgressDisplay;
@@ -26,9 +27,10 @@ public:
     ~ShellAndWait() override;
 
     // bar may be nullptr (no animation). savedText, startValue and fileCount describe the bar as it
-    // stood when this file began.
+    // stood when this file began. prepare, when given, is applied to the process before it starts.
     void start(const QString &program, const QStringList &arguments, ProgressDisplay *bar,
-               const QString &savedText, int startValue, int fileCount);
+               const QString &savedText, int startValue, int fileCount,
+               const std::function<void(QProcess &)> &prepare = {});
 
     bool isRunning() const;
 

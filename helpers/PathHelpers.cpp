@@ -124,9 +124,14 @@ void DeleteFileForced(const QString &path)
     QFile file(path);
     if (file.remove())
         return;
-    // A read-only file: make it writable and try once more.
-    file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    if (!file.remove())
-        throw Failure(QStringLiteral("Could not delete %1: %2").arg(path, file.errorString()),
-                      Failure::PermissionDenied);
+    // A read-only file: make it writable and try once more. When that does not help either (here
+    // the folder decides), the file is left as it was found.
+    const QFileDevice::Permissions before = file.permissions();
+    const bool changed = !info.isSymLink() && file.setPermissions(before | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    if (file.remove())
+        return;
+    const QString reason = file.errorString();
+    if (changed)
+        file.setPermissions(before);
+    throw Failure(QStringLiteral("Could not delete %1: %2").arg(path, reason), Failure::PermissionDenied);
 }

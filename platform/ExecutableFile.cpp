@@ -1,8 +1,21 @@
 #include "platform/ExecutableFile.h"
 
 #include "helpers/Failure.h"
+#include "platform/FileSystemErrors.h"
+#include "platform/PrivateFolder.h"
 
-#include <QFile>
+#include <QDir>
+#include <QProcess>
+
+#include <atomic>
+#include <cerrno>
+
+#include <csignal>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString ExecutableFileName(const QString &baseName)
 {
@@ -13,8 +26,164 @@ QString ExecutableFileName(const QString &baseName)
 #endif
 }
 
-void MakeOwnerExecutable(const QString &path)
+namespace {
+std::atomic<unsigned> executableCounter{0};
+
+bool writeAll(int fd, const QByteArray &block)
 {
-    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        throw Failure(QStringLiteral("Cannot make %1 executable").arg(path), Failure::PermissionDenied);
+    qsizetype done = 0;
+    while (done < block.size()) {
+        const ssize_t n = ::write(fd, block.constData() + done, size_t(block.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool holdsExactly(int fd, const QByteArray &block)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() || info.st_nlink != 1
+        || info.st_size != block.size())
+        return false;
+    QByteArray read(block.size(), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < read.size()) {
+        const ssize_t n = ::pread(fd, read.data() + done, size_t(read.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return read == block;
+}
+} // namespace
+
+namespace {
+// The process number in "<baseName>-<process>-<n>", or 0 when the name is not of that form.
+pid_t processOf(const QString &name, const QString &baseName)
+{
+    const QString prefix = baseName + QLatin1Char('-');
+    const QString suffix = ExecutableFileName(QString()); // ".exe" where programs carry one
+    if (!name.startsWith(prefix) || !name.endsWith(suffix))
+        return 0;
+    const QStringList parts = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()).split(QLatin1Char('-'));
+    if (parts.size() != 2)
+        return 0;
+    bool processOk = false, countOk = false;
+    const qlonglong process = parts[0].toLongLong(&processOk);
+    parts[1].toUInt(&countOk);
+    return processOk && countOk && process > 0 ? pid_t(process) : 0;
+}
+} // namespace
+
+void RemoveLeftoverExecutables(const PrivateFolder &folder, const QString &baseName)
+{
+    const int fd = ::openat(folder.handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const pid_t process = processOf(QFile::decodeName(entry->d_name), baseName);
+        if (process == 0 || process == ::getpid() || ::kill(process, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+            && info.st_uid == ::geteuid())
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+PrivateExecutable::PrivateExecutable(const PrivateFolder &folder, const QString &baseName, const QByteArray &block)
+{
+    const auto chooseName = [&] {
+        const QString fileName =
+            ExecutableFileName(QStringLiteral("%1-%2-%3").arg(baseName).arg(::getpid()).arg(++executableCounter));
+        name_ = QFile::encodeName(fileName);
+        path_ = QDir(folder.path()).filePath(fileName);
+    };
+    chooseName();
+    const auto fail = [&](int error, const QString &why = QString()) {
+        if (fileFd_ >= 0)
+            ::close(fileFd_);
+        fileFd_ = -1;
+        if (folderFd_ >= 0) {
+            ::unlinkat(folderFd_, name_.constData(), 0);
+            ::close(folderFd_);
+        }
+        folderFd_ = -1;
+        throw Failure(QStringLiteral("Cannot write %1: %2").arg(path_, why.isEmpty() ? SystemErrorText(error) : why),
+                      Failure::PermissionDenied);
+    };
+
+    folderFd_ = ::fcntl(folder.handle(), F_DUPFD_CLOEXEC, 0);
+    if (folderFd_ < 0)
+        fail(errno);
+    // A new name, never an existing file or link: O_EXCL with O_NOFOLLOW. A name taken already (a
+    // run that had this process number before) is left alone for the next one.
+    int writing = -1;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        writing = ::openat(folderFd_, name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
+        if (writing >= 0 || errno != EEXIST)
+            break;
+        chooseName();
+    }
+    if (writing < 0) {
+        const int error = errno;
+        ::close(folderFd_);
+        folderFd_ = -1;
+        throw Failure(QStringLiteral("Cannot write %1: %2").arg(path_, SystemErrorText(error)), Failure::PermissionDenied);
+    }
+    const bool written = writeAll(writing, block) && ::fchmod(writing, 0700) == 0;
+    const int writeError = errno;
+    struct stat writtenInfo {};
+    ::fstat(writing, &writtenInfo);
+    // No descriptor open for writing may remain, or the system refuses to run the file.
+    if (::close(writing) != 0 || !written)
+        fail(written ? EIO : writeError);
+
+    fileFd_ = ::openat(folderFd_, name_.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fileFd_ < 0)
+        fail(errno);
+    struct stat openInfo {};
+    if (::fstat(fileFd_, &openInfo) != 0 || openInfo.st_dev != writtenInfo.st_dev || openInfo.st_ino != writtenInfo.st_ino
+        || !holdsExactly(fileFd_, block))
+        fail(EIO, QStringLiteral("what was written is not what reads back"));
+
+    // The started program opens the file through the descriptor it inherits; check that this
+    // system offers that way and that it leads to this very file.
+    launchPath_ = QStringLiteral("/proc/self/fd/%1").arg(fileFd_);
+    struct stat viaProc {};
+    if (::stat(QFile::encodeName(launchPath_).constData(), &viaProc) != 0 || viaProc.st_dev != openInfo.st_dev
+        || viaProc.st_ino != openInfo.st_ino)
+        fail(ENOENT, QStringLiteral("/proc/self/fd is not available to run it from"));
+}
+
+PrivateExecutable::~PrivateExecutable()
+{
+    if (fileFd_ >= 0)
+        ::close(fileFd_);
+    if (folderFd_ >= 0) {
+        ::unlinkat(folderFd_, name_.constData(), 0);
+        ::close(folderFd_);
+    }
+}
+
+std::function<void(QProcess &)> PrivateExecutable::launchPreparation() const
+{
+    const int fd = fileFd_;
+    return [fd](QProcess &process) {
+        // Runs in the new process just before the program starts: only there the descriptor
+        // stays open across the start, so other programs this process starts never get it.
+        process.setChildProcessModifier([fd] { ::fcntl(fd, F_SETFD, 0); });
+    };
 }

@@ -11,6 +11,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #else
+#include <cstring>
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -65,6 +67,24 @@ bool isSelfOrParent(const char *name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+// The name as text, when it is text in the file-name encoding: it must encode back to exactly its
+// bytes, or the text (with U+FFFD for the bad bytes) would name no file, or another one.
+bool decodeName(const char *name, QString &decoded)
+{
+    const QByteArray bytes = QByteArray::fromRawData(name, qsizetype(std::strlen(name)));
+    decoded = QFile::decodeName(bytes);
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QFile::encodeName(decoded) == bytes;
+    return true; // plain ASCII always comes back unchanged
+}
+
+// Types that are never files to list or folders to enter: nothing needs to look closer.
+bool isSpecial(unsigned char type)
+{
+    return type == DT_FIFO || type == DT_CHR || type == DT_BLK || type == DT_SOCK;
+}
+
 // Calls visit(folderFd, entry) for every entry of folder except "." and "..", in the file system's
 // order. Throws like ListFolder when the folder cannot be opened or read to the end.
 template <typename Visit>
@@ -103,7 +123,7 @@ QList<FolderEntry> ListFolder(const QString &folder, ListedEntries which)
     forEachEntry(folder, [&](int folderFd, const dirent &d) {
         FolderEntry entry;
         // Regular files are the bulk of a big folder: only folders, links and unknown types need a stat.
-        if (d.d_type != DT_REG) {
+        if (d.d_type != DT_REG && !isSpecial(d.d_type)) {
             struct stat st {};
             if (fstatat(folderFd, d.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode)) {
                 entry.isFolder = true;
@@ -111,10 +131,8 @@ QList<FolderEntry> ListFolder(const QString &folder, ListedEntries which)
                 entry.inode = quint64(st.st_ino);
             }
         }
-        if (entry.isFolder || which == ListedEntries::All) {
-            entry.name = QFile::decodeName(d.d_name);
+        if ((entry.isFolder || which == ListedEntries::All) && decodeName(d.d_name, entry.name))
             entries.append(std::move(entry));
-        }
     });
     return entries;
 }
@@ -123,10 +141,10 @@ QStringList ListOpenableFiles(const QString &folder, const std::function<bool(co
 {
     QStringList names;
     forEachEntry(folder, [&](int folderFd, const dirent &d) {
-        if (d.d_type == DT_DIR)
+        if (d.d_type == DT_DIR || isSpecial(d.d_type))
             return;
-        QString decoded = QFile::decodeName(d.d_name);
-        if (nameFilter(decoded) && CanOpenFileAt(folderFd, d.d_name))
+        QString decoded;
+        if (decodeName(d.d_name, decoded) && nameFilter(decoded) && CanOpenFileAt(folderFd, d.d_name, d.d_type == DT_REG))
             names.append(std::move(decoded));
     });
     return names;

@@ -21,13 +21,16 @@ bool FolderIdentityOf(const QString &path, quint64 &device, quint64 &inode);
 
 enum class ListedEntries { All, FoldersOnly };
 
-// The entries of folder except "." and "..", in the order the file system gives them; with
+// The entries of folder except "." and "..", in the order the file system gives them, leaving out
+// names that are no text in the file-name encoding (they could not be named again); with
 // FoldersOnly just the folders (and links to folders), which spares decoding every file's name.
 // Throws Failure with code 76 (path not found) or 70 (permission denied) when it cannot be listed.
 QList<FolderEntry> ListFolder(const QString &folder, ListedEntries which = ListedEntries::All);
 
 // The names of the files in folder that nameFilter accepts and that this process may open for
-// reading (regular files, links followed), in the order the file system gives them. Each file is
-// opened relative to the open folder, which spares walking its whole path again.
+// reading (regular files, links followed), in the order the file system gives them; names that
+// are no text in the file-name encoding are left out. Each file is judged by its type before it
+// is opened (FIFOs and devices never are), relative to the open folder, which spares walking its
+// whole path again.
 // Throws like ListFolder.
 QStringList ListOpenableFiles(const QString &folder, const std::function<bool(const QString &name)> &nameFilter);

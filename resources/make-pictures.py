@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the program's own pictures: the hand pointer beside/HAND-M.CUR and the icon valdremo.png.
+"""Draws the program's own pictures: the hand pointer beside/HAND-M.CUR, the icon valdremo.png
+(256 px, also the window icon), its smaller sizes in icons/ and the same drawing as icons/valdremo.svg.
 
 Run it from anywhere; it writes next to itself. Needs Pillow (python3-pil).
 The cursor is written by hand as a classic 32x32 .cur: a BMP picture with 32-bit colour and alpha,
@@ -67,6 +68,33 @@ def write_icon(path):
     icon.save(path)
 
 
+def write_smaller_icons(source, folder):
+    from PIL import Image
+
+    icon = Image.open(source)
+    for size in (48, 128):
+        icon.resize((size, size), Image.LANCZOS).save(os.path.join(folder, 'valdremo-%d.png' % size))
+
+
+# The drawing of write_icon as SVG, for the scalable icon theme entry.
+SVG = """<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">
+  <title>Valdremo</title>
+  <rect x="16" y="28" width="132" height="148" rx="14" fill="#ecf0f6" stroke="#46546e" stroke-width="6"/>
+  <rect x="36" y="56" width="20" height="94" fill="#e74c3c"/>
+  <rect x="62" y="56" width="20" height="94" fill="#f1c40f"/>
+  <rect x="88" y="56" width="20" height="94" fill="#2ecc71"/>
+  <rect x="114" y="56" width="20" height="94" fill="#3498db"/>
+  <rect x="108" y="84" width="132" height="148" rx="14" fill="#ffffff" stroke="#21618c" stroke-width="6"/>
+  <polygon points="128,150 176,150 176,126 224,164 176,202 176,178 128,178" fill="#21618c"/>
+</svg>
+"""
+
+
 if __name__ == '__main__':
     write_cursor(os.path.join(HERE, 'beside', 'HAND-M.CUR'))
     write_icon(os.path.join(HERE, 'valdremo.png'))
+    os.makedirs(os.path.join(HERE, 'icons'), exist_ok=True)
+    write_smaller_icons(os.path.join(HERE, 'valdremo.png'), os.path.join(HERE, 'icons'))
+    with open(os.path.join(HERE, 'icons', 'valdremo.svg'), 'w') as f:
+        f.write(SVG)

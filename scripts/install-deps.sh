@@ -10,10 +10,11 @@ packages=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   fonts-liberation2 xvfb xauth x11-utils
-  netpbm
+  netpbm graphicsmagick python3
+  dpkg-dev desktop-file-utils appstream man-db groff-base
 )
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(imagemagick graphicsmagick python3-pil time hyperfine)
+  packages+=(imagemagick python3-pil time hyperfine)
 fi
 
 missing=()

@@ -27,5 +27,7 @@ int main(int argc, char** argv)
         return toInt(ExitCode::Usage);
     }
 
-    return convertAll(cl.inputs, cl.output, cl.jobs);
+    ConversionOptions options;
+    options.fitWithin = cl.fitWithin;
+    return convertAll(cl.inputs, cl.output, options, cl.jobs);
 }

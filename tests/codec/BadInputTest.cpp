@@ -51,6 +51,10 @@ std::vector<BadCase> badCases()
         {"ThreeBitsPerPixel", withByte(rgb, 3, 3), ExitCode::NotPcx, "unsupported layout: 3 bits x 3 planes"},
         {"EightBitsTwoPlanes", withByte(rgb, 65, 2), ExitCode::NotPcx, "unsupported layout: 8 bits x 2 planes"},
         {"ZeroPlanes", withByte(rgb, 65, 0), ExitCode::NotPcx, "unsupported layout: 8 bits x 0 planes"},
+        // Layouts no reader at hand decodes (netpbm refuses them, GraphicsMagick reads garbage).
+        {"TwoBitsFourPlanes", withByte(withByte(rgb, 3, 2), 65, 4), ExitCode::NotPcx, "unsupported layout: 2 bits x 4 planes"},
+        {"FourBitsFourPlanes", withByte(withByte(rgb, 3, 4), 65, 4), ExitCode::NotPcx, "unsupported layout: 4 bits x 4 planes"},
+        {"TwoBitsTwoPlanes", withByte(withByte(rgb, 3, 2), 65, 2), ExitCode::NotPcx, "unsupported layout: 2 bits x 2 planes"},
         {"BytesPerLineTooSmall", with16(rgb, 66, 3), ExitCode::NotPcx, "bytes per line (3) too small for width 4"},
         {"BytesPerLineZero", with16(rgb, 66, 0), ExitCode::NotPcx, "bytes per line is 0"},
         {"EmptyWindow", with16(rgb, 8, 0xFFFF), ExitCode::NotPcx, "empty or inverted image window"},
@@ -87,7 +91,7 @@ TEST(UnreadableInput, MissingFileAndFolderAreReadErrors)
     EXPECT_TRUE(dir.entries().empty());
 }
 
-TEST(UnreadableInput, NoReadPermission)
+TEST(InputPermissions, NoReadPermission)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
@@ -127,28 +131,69 @@ TEST(TruncatedData, GivesBestEffortPngAndWarning)
     }
 }
 
-TEST(TruncatedData, HeaderWithoutAnyPixelData)
+// A header with not one complete row behind it is no picture: rejected, and no PNG is written.
+TEST(TruncatedData, HeaderWithoutAFirstRowIsRejected)
 {
-    std::vector<uint8_t> file = validRgb(300, 200);
-    file.resize(128);
-    const Converted c = convertBytes(file);
-    EXPECT_EQ(c.result.code, ExitCode::Truncated);
-    ASSERT_TRUE(c.png.ok);
-    EXPECT_EQ(c.png.width, 300u);
-    EXPECT_EQ(c.png.height, 200u);
+    struct Case {
+        const char* what;
+        uint8_t bits, planes;
+        uint16_t width, height;
+        std::vector<uint8_t> data;
+    };
+    const std::vector<Case> cases{
+        {"RGB header alone", 8, 3, 300, 200, {}},
+        {"65535 x 16384 claimed in 128 bytes", 1, 1, 65535, 16384, {}},
+        {"half a first row", 8, 3, 300, 200, {0xFF, 0x10, 0xFF, 0x20}},
+        {"256 colours, palette but no pixels", 8, 1, 40, 30, std::vector<uint8_t>(769, 0)},
+    };
+    for (const Case& k : cases) {
+        PcxFields s;
+        s.bits = k.bits;
+        s.planes = k.planes;
+        s.width = k.width;
+        s.height = k.height;
+        std::vector<uint8_t> file = pcxHeaderBytes(s, PcxEncoding::RlePerLine);
+        file.insert(file.end(), k.data.begin(), k.data.end());
+        if (k.data.size() == 769)
+            file[128] = 0x0C;
+        TempFolder dir;
+        writeFile(dir.file("in.pcx"), file);
+        const ConversionResult r = convertPcxToPng(dir.file("in.pcx"), dir.file("out.png"));
+        EXPECT_EQ(r.code, ExitCode::NotPcx) << k.what;
+        EXPECT_EQ(r.message, "no pixel data") << k.what;
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.pcx"}) << k.what;
+    }
 }
 
+// A 256-colour file cut inside its palette, or right after the marker: the colours that are there
+// are used, the rest are black (never a grayscale ramp), and the result is a warning.
 TEST(TruncatedData, PaletteCutShortKeepsTheColoursThatArePresent)
 {
-    PcxFields s;
-    s.width = 4;
-    s.height = 1;
-    std::vector<uint8_t> file = buildPcx(s, {0, 1, 2, 3});
-    file.insert(file.end(), {0x0C, 10, 20, 30, 40, 50, 60, 70});  // 2 colours and a bit
-    const Converted c = convertBytes(file);
-    EXPECT_EQ(c.result.code, ExitCode::Truncated);
-    EXPECT_EQ(c.result.message, "truncated palette: 2 of 256 colours present, the others are black");
-    EXPECT_EQ(c.png.rgb(), (std::vector<uint8_t>{10, 20, 30, 40, 50, 60, 0, 0, 0, 0, 0, 0}));
+    struct Case {
+        std::vector<uint8_t> tail;
+        const char* message;
+        std::vector<uint8_t> rgb;
+    };
+    const std::vector<Case> cases{
+        {{0x0C, 10, 20, 30, 40, 50, 60, 70},
+         "truncated palette: 2 of 256 colours present, the others are black",
+         {10, 20, 30, 40, 50, 60, 0, 0, 0, 0, 0, 0}},
+        {{0x0C}, "truncated palette: 0 of 256 colours present, the others are black", std::vector<uint8_t>(12, 0)},
+        {{0x0C, 0, 0}, "truncated palette: 0 of 256 colours present, the others are black", std::vector<uint8_t>(12, 0)},
+        {{0x0C, 0, 0, 0, 0}, "truncated palette: 1 of 256 colours present, the others are black",
+         std::vector<uint8_t>(12, 0)},
+    };
+    for (const Case& k : cases) {
+        PcxFields s;
+        s.width = 4;
+        s.height = 1;
+        std::vector<uint8_t> file = buildPcx(s, {0, 1, 2, 3});
+        file.insert(file.end(), k.tail.begin(), k.tail.end());
+        const Converted c = convertBytes(file);
+        EXPECT_EQ(c.result.code, ExitCode::Truncated) << k.tail.size();
+        EXPECT_EQ(c.result.message, k.message);
+        EXPECT_EQ(c.png.rgb(), k.rgb) << k.tail.size();
+    }
 }
 
 // A tiny file claiming a big image may not make the converter reserve memory for all of it; the
@@ -160,9 +205,11 @@ TEST(TruncatedData, BigClaimFromSmallFileStreams)
     s.width = 4000;
     s.height = 3000;
     std::vector<uint8_t> file = pcxHeaderBytes(s, PcxEncoding::RlePerLine);
-    file.insert(file.end(), {0xC2, 0x00});
+    for (std::size_t run = 0; run < 3 * 4000 / 60 + 1; ++run)  // the first row and a bit
+        file.insert(file.end(), {0xFC, 0x00});
     const Converted c = convertBytes(file);
     EXPECT_EQ(c.result.code, ExitCode::Truncated);
+    EXPECT_EQ(c.result.message, "truncated pixel data: rows 2 to 3000 are incomplete, filled with black");
     EXPECT_EQ(c.png.height, 3000u);
 }
 

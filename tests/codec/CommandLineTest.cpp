@@ -1,21 +1,19 @@
 // The command line: argument parsing, output naming, and the real pcx2png binary end to end.
 #include "ConvertHelper.h"
+#include "Pcx2pngProcess.h"
 
 #include "codec/CommandLine.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <map>
 #include <csignal>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <random>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sstream>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -34,6 +32,13 @@ TEST(ParseCommandLine, AcceptedForms)
     EXPECT_EQ(parseCommandLine({"x.pcx", "--help"}).action, CommandLine::Action::Help);
     EXPECT_EQ(parseCommandLine({"--version"}).action, CommandLine::Action::Version);
     EXPECT_TRUE(parseCommandLine({"-out", "PNG", "x.pcx"}).error.empty());
+
+    for (const auto& [text, n] : std::vector<std::pair<std::string, uint32_t>>{{"1", 1}, {"256", 256}, {"0256", 256}, {"4096", 4096}}) {
+        cl = parseCommandLine({"--size", text, "-o", "t.png", "x.pcx"});
+        EXPECT_TRUE(cl.error.empty()) << text << ": " << cl.error;
+        EXPECT_EQ(cl.fitWithin, n) << text;
+    }
+    EXPECT_EQ(parseCommandLine({"x.pcx"}).fitWithin, 0u);
 }
 
 TEST(ParseCommandLine, JobCountForms)
@@ -67,6 +72,14 @@ TEST(ParseCommandLine, UsageErrors)
         {{"-j257", "x.pcx"}, "option -j needs a number from 1 to 256, not '257'"},
         {{"-j", "-2", "x.pcx"}, "option -j needs a number from 1 to 256, not '-2'"},
         {{"-jx", "x.pcx"}, "option -j needs a number from 1 to 256, not 'x'"},
+        {{"x.pcx", "--size"}, "option --size needs a size in pixels"},
+        {{"--size", "0", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not '0'"},
+        {{"--size", "4097", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not '4097'"},
+        {{"--size", "99999999999", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not '99999999999'"},
+        {{"--size", "-5", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not '-5'"},
+        {{"--size", "+5", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not '+5'"},
+        {{"--size", "12px", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not '12px'"},
+        {{"--size", "", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not ''"},
     };
     for (const auto& [args, error] : cases)
         EXPECT_EQ(parseCommandLine(args).error, error) << (args.empty() ? "(none)" : args[0]);
@@ -81,60 +94,6 @@ TEST(DefaultOutputPath, ReplacesTheExtensionOfTheLastComponent)
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(defaultOutputPath(in), out) << in;
-}
-
-struct ProcessRun {
-    int exitCode = -1;
-    int signal = 0;
-    std::string out, err;
-};
-
-// Starts pcx2png with the arguments; `whileRunning` is called once the process has started.
-ProcessRun runPcx2png(const std::vector<std::string>& args, const std::function<void(pid_t)>& whileRunning = {})
-{
-    int outPipe[2], errPipe[2];
-    EXPECT_EQ(::pipe(outPipe), 0);
-    EXPECT_EQ(::pipe(errPipe), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
-    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
-    std::vector<std::string> all{PCX2PNG_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, PCX2PNG_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
-    ProcessRun run;
-    if (rc != 0) {
-        ::close(outPipe[0]);
-        ::close(errPipe[0]);
-        ADD_FAILURE() << "cannot start " << PCX2PNG_PATH;
-        return run;
-    }
-    if (whileRunning)
-        whileRunning(pid);
-    for (auto [fd, text] : {std::pair{outPipe[0], &run.out}, std::pair{errPipe[0], &run.err}}) {
-        char buf[4096];
-        ssize_t n;
-        while ((n = ::read(fd, buf, sizeof buf)) > 0)
-            text->append(buf, std::size_t(n));
-        ::close(fd);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        run.signal = WTERMSIG(status);
-    return run;
 }
 
 std::vector<uint8_t> tinyPcx()
@@ -156,18 +115,39 @@ TEST(Pcx2pngCommand, TheProgramsFormConvertsQuietly)
     EXPECT_TRUE(decodePngFile(dir.file("out put.png")).ok);
 }
 
+TEST(Pcx2pngCommand, SizeWritesAThumbnailThatFits)
+{
+    TempFolder dir;
+    const std::string in = std::string(CODEC_FIXTURE_DIR) + "/truecolour-24bit.pcx";  // 37 x 23
+    ProcessRun r = runPcx2png({"--size", "16", "-o", dir.file("thumb.png"), in});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const DecodedPng png = decodePngFile(dir.file("thumb.png"));
+    ASSERT_TRUE(png.ok) << png.error;
+    EXPECT_EQ(png.width, 16u);
+    EXPECT_EQ(png.height, 10u);
+
+    r = runPcx2png({"--size", "16", "-o", "-", in});  // the same thumbnail on standard output
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(std::vector<uint8_t>(r.out.begin(), r.out.end()), readFile(dir.file("thumb.png")));
+
+    r = runPcx2png({"--size", "0", "-o", dir.file("zero.png"), in});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("--size"), std::string::npos) << r.err;
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"thumb.png"});
+}
+
 TEST(Pcx2pngCommand, SeveralInputsEachGetAPngBesideThemAndTheWorstCodeWins)
 {
     TempFolder dir;
     writeFile(dir.file("a.pcx"), tinyPcx());
     writeFile(dir.file("b.pcx"), {'x'});
     std::vector<uint8_t> truncated = tinyPcx();
-    truncated.resize(129);  // a run marker without its value
+    truncated.resize(131);  // the first row, then a run marker without its value
     writeFile(dir.file("c.pcx"), truncated);
     const ProcessRun r = runPcx2png({dir.file("a.pcx"), dir.file("b.pcx"), dir.file("c.pcx")});
     EXPECT_EQ(r.exitCode, 6);
     EXPECT_EQ(r.err, "pcx2png: " + dir.file("b.pcx") + ": not a PCX file\n" + "pcx2png: " + dir.file("c.pcx") +
-                         ": truncated pixel data: rows 1 to 2 are incomplete, filled with black\n");
+                         ": truncated pixel data: rows 2 to 2 are incomplete, filled with black\n");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.pcx", "a.png", "b.pcx", "c.pcx", "c.png"}));
 }
 
@@ -185,7 +165,7 @@ TEST(Pcx2pngCommand, ParallelBatchMatchesOneAtATime)
     for (auto& b : noise)
         b = uint8_t(rng() % 16 + 100);
     std::vector<uint8_t> truncated = tinyPcx();
-    truncated.resize(129);
+    truncated.resize(131);  // the first row, then a run marker without its value
     const std::vector<std::pair<std::string, std::vector<uint8_t>>> files{
         {"a.pcx", buildPcx(big, noise)}, {"b.pcx", {'x'}},       {"c.pcx", tinyPcx()},
         {"d.pcx", truncated},            {"e.pcx", tinyPcx()},   {"f.pcx", buildPcx(big, noise, PcxEncoding::Raw)},
@@ -199,7 +179,7 @@ TEST(Pcx2pngCommand, ParallelBatchMatchesOneAtATime)
     const std::string expectedErr =
         "pcx2png: " + dir.file("b.pcx") + ": not a PCX file\n" + "pcx2png: " + dir.file("missing.pcx") +
         ": cannot open: No such file or directory\n" + "pcx2png: " + dir.file("d.pcx") +
-        ": truncated pixel data: rows 1 to 2 are incomplete, filled with black\n";
+        ": truncated pixel data: rows 2 to 2 are incomplete, filled with black\n";
 
     std::map<std::string, std::vector<uint8_t>> firstPngs;
     for (const char* jobs : {"1", "2", "3", "7"}) {
@@ -260,48 +240,30 @@ TEST(Pcx2pngCommand, HelpDocumentsTheExitCodesAndVersionPrints)
     EXPECT_EQ(r.out.rfind("pcx2png ", 0), 0u);
 }
 
-// Stopped while the PNG is being made, the converter leaves neither the target nor its temporary
-// file behind.
-TEST(Pcx2pngCommand, TerminationSignalRemovesTheTemporaryFile)
+// The processes whose parent is `parent`.
+std::size_t childrenOf(pid_t parent)
 {
-    TempFolder dir;
-    PcxFields s;
-    s.planes = 3;
-    s.width = 1600;
-    s.height = 1200;
-    std::vector<uint8_t> noise(s.height * s.scanlineBytes());
-    std::mt19937 rng(7);
-    for (auto& b : noise)
-        b = uint8_t(rng());
-    writeFile(dir.file("in.pcx"), buildPcx(s, noise, PcxEncoding::Raw));
-
-    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
-        bool sawTemporary = false;
-        const ProcessRun r = runPcx2png({"-o", dir.file("out.png"), dir.file("in.pcx")}, [&](pid_t pid) {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (!sawTemporary && std::chrono::steady_clock::now() < deadline) {
-                for (const auto& name : dir.entries())
-                    sawTemporary = sawTemporary || name.rfind(".out.png.", 0) == 0;
-                if (!sawTemporary)
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-            ::kill(pid, sig);
-        });
-        ASSERT_TRUE(sawTemporary);
-        if (r.signal == sig) {
-            EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.pcx"});
-        } else {
-            // It finished before the signal came: then the PNG is complete.
-            EXPECT_EQ(r.exitCode, 0);
-            EXPECT_TRUE(decodePngFile(dir.file("out.png")).ok);
-            ::unlink(dir.file("out.png").c_str());
-        }
+    std::size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        if (!std::getline(stat, text))
+            continue;
+        const auto close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(text.substr(close + 2));
+        char state = 0;
+        long ppid = 0;
+        if (rest >> state >> ppid && ppid == parent)
+            ++n;
     }
+    return n;
 }
 
-// Several at a time: the signal reaches every conversion under way, and none leaves a temporary
-// file behind; an output that is there is complete.
-TEST(Pcx2pngCommand, TerminationSignalDuringParallelBatchRemovesEveryTemporaryFile)
+// Several at a time: a termination signal reaches every conversion under way, and none leaves a
+// file behind but complete PNGs.
+TEST(Pcx2pngCommand, TerminationSignalDuringParallelBatchStopsEveryConversion)
 {
     TempFolder dir;
     PcxFields s;
@@ -317,29 +279,28 @@ TEST(Pcx2pngCommand, TerminationSignalDuringParallelBatchRemovesEveryTemporaryFi
         writeFile(dir.file(n + ".pcx"), buildPcx(s, noise, PcxEncoding::Raw));
 
     for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
-        bool sawTemporary = false;
+        bool sawWorkers = false;
         const ProcessRun r = runPcx2png(
             {"-j", "3", dir.file("a.pcx"), dir.file("b.pcx"), dir.file("c.pcx")}, [&](pid_t pid) {
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                while (!sawTemporary && std::chrono::steady_clock::now() < deadline) {
-                    for (const auto& name : dir.entries())
-                        sawTemporary = sawTemporary || name[0] == '.';
-                    if (!sawTemporary)
+                while (!sawWorkers && std::chrono::steady_clock::now() < deadline) {
+                    sawWorkers = childrenOf(pid) == names.size();
+                    if (!sawWorkers)
                         std::this_thread::sleep_for(std::chrono::microseconds(200));
                 }
                 ::kill(pid, sig);
             });
-        ASSERT_TRUE(sawTemporary);
-        // runPcx2png returns once every process holding the output pipes, the children too, ended.
-        // The signal came as the first conversion began, so not all three can have finished.
+        ASSERT_TRUE(sawWorkers);
+        // runPcx2png returns once every process holding the output pipes, the workers too, ended.
+        // The signal came as the conversions began, so not all three can have finished.
         std::size_t pngs = 0;
         for (const auto& name : dir.entries()) {
-            EXPECT_NE(name[0], '.') << "temporary file left: " << name << " (signal " << sig << ")";
-            if (name.size() > 4 && name.substr(name.size() - 4) == ".png") {
-                EXPECT_TRUE(decodePngFile(dir.file(name)).ok) << name;
-                ::unlink(dir.file(name).c_str());
-                ++pngs;
-            }
+            if (name.size() > 4 && name.substr(name.size() - 4) == ".pcx")
+                continue;
+            EXPECT_EQ(name.substr(name.size() - 4), ".png") << "left behind: " << name << " (signal " << sig << ")";
+            EXPECT_TRUE(decodePngFile(dir.file(name)).ok) << name;
+            ::unlink(dir.file(name).c_str());
+            ++pngs;
         }
         if (r.signal == sig)
             EXPECT_LT(pngs, names.size()) << "the conversions went on after signal " << sig;

@@ -66,34 +66,57 @@ INSTANTIATE_TEST_SUITE_P(HeaderBits, CgaPalette,
 
 TEST(FourColour, RgbHeaderPaletteOfLaterWritersIsUsedAsIs)
 {
-    PcxFields s;
-    s.bits = 2;
-    s.width = 7;
-    s.height = 2;
-    const std::vector<Colour> colours{{10, 20, 30}, {200, 100, 50}, {1, 2, 3}, {250, 250, 0}};
-    setHeaderColours(s, colours);
-    const auto idx = indexRamp(s, 4);
-    const Converted c = convertBytes(buildPcx(s, indexScanlines(s, idx)));
-    ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
-    EXPECT_EQ(c.png.rgb(), expectedRgb(idx, colours));
+    for (const uint8_t version : {5, 3}) {
+        PcxFields s;
+        s.bits = 2;
+        s.width = 7;
+        s.height = 2;
+        s.version = version;
+        const std::vector<Colour> colours{{10, 20, 30}, {200, 100, 50}, {1, 2, 3}, {250, 250, 0}};
+        setHeaderColours(s, colours);
+        const auto idx = indexRamp(s, 4);
+        const Converted c = convertBytes(buildPcx(s, indexScanlines(s, idx)));
+        ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
+        EXPECT_EQ(c.png.rgb(), expectedRgb(idx, colours)) << "version " << int(version);
+    }
 }
 
-TEST(SixteenColour, Version3AndEmptyHeaderPalettesMeanTheDefaultPalette)
+// A uniform header palette (all zero, or one colour repeated) is a writer relying on the default
+// palette; a real palette is used, in version 3 files too (as every peer reader does).
+TEST(SixteenColour, HeaderPaletteOrDefault)
 {
-    for (const bool version3 : {true, false}) {
+    std::vector<Colour> grayRamp, sameColour(16, Colour{7, 7, 7}), chosen;
+    for (uint8_t i = 0; i < 16; ++i) {
+        grayRamp.push_back({uint8_t(i * 16), uint8_t(i * 16), uint8_t(i * 16)});
+        chosen.push_back({uint8_t(i * 37), uint8_t(255 - i * 9), uint8_t(i * 5 + 3)});
+    }
+    struct Case {
+        const char* what;
+        uint8_t version;
+        std::vector<Colour> header;
+        std::vector<Colour> expected;
+    };
+    const std::vector<Case> cases{
+        {"version 3, gray ramp", 3, grayRamp, grayRamp},
+        {"version 3, chosen colours", 3, chosen, chosen},
+        {"version 3, all zero", 3, {}, Ega},
+        {"version 3, all the same", 3, sameColour, Ega},
+        {"version 5, all zero", 5, {}, Ega},
+        {"version 5, chosen colours", 5, chosen, chosen},
+        {"version 2, gray ramp", 2, grayRamp, grayRamp},
+    };
+    for (const Case& k : cases) {
         PcxFields s;
         s.bits = 1;
         s.planes = 4;
         s.width = 19;
         s.height = 4;
-        s.version = version3 ? 3 : 5;
-        if (version3)  // whatever the header holds is ignored for version 3
-            for (std::size_t i = 0; i < 48; ++i)
-                s.headerPalette[i] = uint8_t(i * 37);
+        s.version = k.version;
+        setHeaderColours(s, k.header);
         const auto idx = indexRamp(s, 16);
         const Converted c = convertBytes(buildPcx(s, indexScanlines(s, idx)));
         ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
-        EXPECT_EQ(c.png.rgb(), expectedRgb(idx, Ega)) << "version " << int(s.version);
+        EXPECT_EQ(c.png.rgb(), expectedRgb(idx, k.expected)) << k.what;
     }
 }
 
@@ -111,6 +134,10 @@ TEST(Monochrome, PaletteRules)
         {"untouched EGA palette", 5, Ega, {Black, White}, 0},
         {"two chosen colours", 5, {{200, 0, 0}, {0, 0, 90}}, {{200, 0, 0}, {0, 0, 90}}, 3},
         {"version 3 ignores the header", 3, {{200, 0, 0}, {0, 0, 90}}, {Black, White}, 0},
+        // Only the first byte set: the CGA foreground/background setting, not a colour.
+        {"CGA setting 0xFF", 5, {{0xFF, 0, 0}}, {Black, White}, 0},
+        {"CGA setting 0x0F", 5, {{0x0F, 0, 0}}, {Black, White}, 0},
+        {"two colours, the second black", 5, {{0xFF, 0, 0}, {0, 0, 0}, {0, 0, 1}}, {{0xFF, 0, 0}, Black}, 3},
     };
     for (const Case& k : cases) {
         PcxFields s;
@@ -269,16 +296,13 @@ std::vector<uint8_t> allLevels(const PcxFields& s)
     return idx;
 }
 
-TEST(Palette256, WithoutPaletteOrWithAnEmptyOneTheImageIsGrayscale)
+TEST(Palette256, WithoutPaletteTheImageIsGrayscale)
 {
-    for (const int variant : {0, 1, 2}) {
+    for (const int variant : {0, 1}) {
         PcxFields s = gray8(32, 8);  // 256 pixels, each level once
         s.paletteInfo = variant == 1 ? 2 : 1;
         const auto idx = allLevels(s);
-        std::vector<uint8_t> file = buildPcx(s, indexScanlines(s, idx));
-        if (variant == 2)
-            appendTrailingPalette(file, {});  // all black: a placeholder
-        const Converted c = convertBytes(file);
+        const Converted c = convertBytes(buildPcx(s, indexScanlines(s, idx)));
         ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
         EXPECT_EQ(c.png.colourType, 0) << variant;
         EXPECT_EQ(c.png.bitDepth, 8) << variant;
@@ -287,6 +311,17 @@ TEST(Palette256, WithoutPaletteOrWithAnEmptyOneTheImageIsGrayscale)
             expected.insert(expected.end(), {i, i, i});
         EXPECT_EQ(c.png.rgb(), expected) << variant;
     }
+}
+
+TEST(Palette256, AnAllBlackMarkedPaletteIsTakenAsWritten)
+{
+    PcxFields s = gray8(32, 8);
+    s.paletteInfo = 1;
+    std::vector<uint8_t> file = buildPcx(s, indexScanlines(s, allLevels(s)));
+    appendTrailingPalette(file, {});
+    const Converted c = convertBytes(file);
+    ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
+    EXPECT_EQ(c.png.rgb(), std::vector<uint8_t>(std::size_t(32) * 8 * 3, 0));
 }
 
 TEST(Palette256, GrayRampPaletteIsWrittenAsGrayscale)
@@ -338,6 +373,59 @@ TEST(Palette256, OnlyUsedEntriesAreStoredWithTheFewestBits)
     EXPECT_EQ(c.png.bitDepth, 2);
     EXPECT_EQ(c.png.paletteEntries, 3u);
     EXPECT_EQ(c.png.rgb(), expectedRgb(idx, testPalette()));
+}
+
+// Where the 256-colour palette is found when the file does not end with it.
+TEST(Palette256, PaletteLocationWithBytesAroundIt)
+{
+    PcxFields s = gray8(32, 8);
+    const auto idx = allLevels(s);
+    const std::vector<uint8_t> data = buildPcx(s, indexScanlines(s, idx));
+    std::vector<uint8_t> palette;
+    appendTrailingPalette(palette, testPalette());
+    std::vector<uint8_t> tail(1020);
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        tail[i] = uint8_t(1 + i % 255);  // never 0x0C where a marker would be looked for
+    tail[0] = 0x55;
+
+    std::vector<uint8_t> gray;
+    for (uint8_t i : idx)
+        gray.insert(gray.end(), {i, i, i});
+    struct Case {
+        const char* what;
+        std::vector<std::vector<uint8_t>> parts;
+        std::vector<uint8_t> expected;
+    };
+    const std::vector<Case> cases{
+        {"bytes between the data and the marked palette at the end", {data, {tail.begin(), tail.begin() + 56}, palette},
+         expectedRgb(idx, testPalette())},
+        {"bytes after the data, no marked palette anywhere", {data, tail}, gray},
+    };
+    for (const Case& k : cases) {
+        std::vector<uint8_t> file;
+        for (const auto& part : k.parts)
+            file.insert(file.end(), part.begin(), part.end());
+        const Converted c = convertBytes(file);
+        ASSERT_EQ(c.result.code, ExitCode::Converted) << k.what << ": " << c.result.message;
+        EXPECT_EQ(c.png.rgb(), k.expected) << k.what;
+    }
+}
+
+TEST(TrueColour, PaletteInfoTwoIsStillColour)
+{
+    PcxFields s;
+    s.planes = 3;
+    s.width = 5;
+    s.height = 3;
+    s.paletteInfo = 2;
+    s.bytesPerLine = 7;  // odd, and padded
+    std::vector<uint8_t> px;
+    for (unsigned i = 0; i < 15; ++i)
+        px.insert(px.end(), {uint8_t(i * 17), uint8_t(200 - i), uint8_t(i * 3)});
+    const Converted c = convertBytes(buildPcx(s, planarScanlines(s, px)));
+    ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
+    EXPECT_EQ(c.png.colourType, 2);
+    EXPECT_EQ(c.png.rgb(), px);
 }
 
 // Raw data where the byte 769 from the end happens to be 0x0C: for a file that says it is

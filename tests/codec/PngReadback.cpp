@@ -75,10 +75,14 @@ DecodedPng decodePngFile(const std::string& path)
     return decodePng(readFile(path));
 }
 
-TempFolder::TempFolder()
+TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path().string())
 {
-    std::string base = std::filesystem::temp_directory_path().string() + "/codec-test-XXXXXX";
-    path_ = ::mkdtemp(base.data()) ? base : std::string();
+}
+
+TempFolder::TempFolder(const std::string& base)
+{
+    std::string pattern = base + "/codec-test-XXXXXX";
+    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 TempFolder::~TempFolder()

@@ -24,10 +24,11 @@ struct DecodedPng {
 DecodedPng decodePng(const std::vector<uint8_t>& file);
 DecodedPng decodePngFile(const std::string& path);
 
-// A fresh folder under the system temporary folder, removed with everything in it.
+// A fresh folder under the system temporary folder (or under `base`), removed with everything in it.
 class TempFolder {
 public:
     TempFolder();
+    explicit TempFolder(const std::string& base);
     ~TempFolder();
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }

@@ -3,6 +3,7 @@
 #include "ConversionTestSupport.h"
 #include "PcxFixture.h"
 #include "conversion/ConverterPayload.h"
+#include "platform/PrivateFolder.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -133,22 +134,25 @@ TEST_F(ConversionRunTest, SecondStartDuringARunIsIgnored)
 
 TEST_F(ConversionRunTest, PayloadIsGoneAfterTheRunAndAForeignFileIsNeverRun)
 {
-    // Something else already sits where the converter goes; running it would leave a marker.
+    // Something else already sits in the converter's folder under its name; running it would
+    // leave a marker. The run writes and runs its own file, and leaves this one alone.
     const QString marker = temp.path() + QStringLiteral("/was-run");
-    const QString payload = ConverterPayload::installPath();
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(payload).path()));
-    ASSERT_TRUE(PcxFixture::writeFile(payload, QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8()));
-    QFile::setPermissions(payload, QFile::ReadOwner | QFile::ExeOwner);
+    const QString foreign = QDir(ConverterPayload::folderPath()).filePath(QStringLiteral("pcx2png"));
+    ASSERT_TRUE(QDir().mkpath(ConverterPayload::folderPath()));
+    ASSERT_TRUE(PcxFixture::writeFile(foreign, QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8()));
+    QFile::setPermissions(foreign, QFile::ReadOwner | QFile::ExeOwner);
 
     const QString input = addInput(QStringLiteral("photo.pcx"));
     ASSERT_TRUE(runToEnd());
     EXPECT_FALSE(QFileInfo::exists(marker));
-    EXPECT_FALSE(QFileInfo::exists(payload));
+    EXPECT_EQ(QDir(ConverterPayload::folderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("pcx2png")});
     EXPECT_EQ(PcxFixture::differenceFrom(pngBeside(input), expected[input]), QString());
 
-    // The next run writes it afresh and removes it again.
+    // The next run writes its own afresh and removes it again.
+    ASSERT_TRUE(QFile::remove(foreign));
     ASSERT_TRUE(runToEnd());
-    EXPECT_FALSE(QFileInfo::exists(payload));
+    EXPECT_TRUE(QDir(ConverterPayload::folderPath()).isEmpty());
     EXPECT_EQ(window.messages.last(), QStringLiteral("Done."));
 }
 
@@ -250,6 +254,47 @@ TEST_F(ConversionRunTest, UnusableTemporaryFolderIsReportedAndEveryFileNamed)
         << window.messages.first().toStdString();
     EXPECT_FALSE(window.converting);
     EXPECT_EQ(window.pointers.last(), MousePointer::Default);
+}
+
+} // namespace
+
+namespace {
+
+// Two windows converting at the same time: neither run may take the converter from the other.
+TEST(TwoConversionRuns, AtOnceBothConvertEveryFile)
+{
+    TempEnvironment temp;
+    ScriptedDialogs dialogs;
+    QTemporaryDir in;
+    FakeConversionWindow::State long_, short_;
+    QMap<QString, QImage> expected;
+    const auto fill = [&](FakeConversionWindow::State &window, const QString &prefix, int count) {
+        for (int i = 0; i < count; ++i) {
+            const QString path = in.filePath(QStringLiteral("%1%2.pcx").arg(prefix).arg(i));
+            expected[path] = PcxFixture::gradient(6 + i % 5, 4, i);
+            ASSERT_TRUE(PcxFixture::writeFile(path, PcxFixture::encode24(expected[path])));
+            window.rows.append(path);
+        }
+    };
+    fill(long_, QStringLiteral("long"), 24);
+    fill(short_, QStringLiteral("short"), 4);
+    ConversionRun first(std::make_unique<FakeConversionWindow>(long_), std::unique_ptr<TickSource>(new ManualTicks));
+    ConversionRun second(std::make_unique<FakeConversionWindow>(short_), std::unique_ptr<TickSource>(new ManualTicks));
+    QSignalSpy firstDone(&first, &ConversionRun::finished);
+    QSignalSpy secondDone(&second, &ConversionRun::finished);
+    first.start();
+    second.start();
+    ASSERT_TRUE(!secondDone.isEmpty() || secondDone.wait(30000));
+    ASSERT_TRUE(!firstDone.isEmpty() || firstDone.wait(60000));
+
+    EXPECT_EQ(long_.messages, QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(short_.messages, QStringList{QStringLiteral("Done.")});
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const QFileInfo info(it.key());
+        EXPECT_EQ(PcxFixture::differenceFrom(info.dir().filePath(info.completeBaseName() + QStringLiteral(".png")), it.value()),
+                  QString());
+    }
+    EXPECT_TRUE(QDir(QDir(temp.path()).filePath(PrivateFolderName())).isEmpty()) << "each run removes its converter";
 }
 
 } // namespace

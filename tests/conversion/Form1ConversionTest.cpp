@@ -101,7 +101,7 @@ TEST_F(Form1ConversionTest, ConvertsEveryRowIntoTheChosenFolderPixelExact)
     EXPECT_EQ(window->mousePointer(), MousePointer::Default);
     EXPECT_EQ(window->ProgressBar1->value(), 0);
     EXPECT_EQ(window->ProgressBar1->text(), QStringLiteral("Progress Bar"));
-    EXPECT_FALSE(QFileInfo::exists(ConverterPayload::installPath()));
+    EXPECT_FALSE(!QDir(ConverterPayload::folderPath()).isEmpty());
 }
 
 TEST_F(Form1ConversionTest, SavesBesideEachInputWithTheNameRules)
@@ -186,7 +186,7 @@ TEST_F(Form1ConversionTest, ClosingTheWindowDuringARunLeavesNoPartialPngAndTheNe
         EXPECT_EQ(left.first(), QStringLiteral("big.png"));
         EXPECT_TRUE(QImage(out.filePath(QStringLiteral("big.png"))).size() == QSize(3000, 2000));
     }
-    EXPECT_FALSE(QFileInfo::exists(ConverterPayload::installPath()));
+    EXPECT_FALSE(!QDir(ConverterPayload::folderPath()).isEmpty());
 
     window = std::make_unique<Form1>();
     const QImage pixels = PcxFixture::gradient(10, 10);
@@ -245,7 +245,7 @@ TEST_F(Form1ConversionTest, ClosingTheWindowEndsTheEventLoopAndStopsTheConverter
 
     // By the time the loop has ended the run is over, before the window is even destroyed.
     EXPECT_FALSE(window->Conversion->isRunning());
-    EXPECT_FALSE(QFileInfo::exists(ConverterPayload::installPath()));
+    EXPECT_FALSE(!QDir(ConverterPayload::folderPath()).isEmpty());
     const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_TRUE(left.isEmpty() || left == QStringList{QStringLiteral("big.png")}) << left.join(' ').toStdString();
     if (!left.isEmpty())

@@ -2,12 +2,17 @@
 #include "filelist/FileListView.h"
 #include "filelist/ListWindowFixture.h"
 #include "filelist/TempTree.h"
+#include "support/OpenWatch.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,6 +167,39 @@ TEST_F(DropOnList, LinkLoopsInADroppedFolderEnd)
     got.sort();
     // top/up leads to the tree's root, which holds only top itself (already visited)
     EXPECT_EQ(got, QStringList({a}));
+}
+
+TEST_F(DropOnList, FifosInADroppedFolderAreNeverOpenedOrListed)
+{
+    TempTree tree;
+    const QString photo = tree.file("drop/photo.pcx");
+    ASSERT_EQ(mkfifo(QFile::encodeName(tree.at("drop/pipe.pcx")).constData(), 0666), 0);
+    tree.folder("drop/sub");
+    ASSERT_EQ(mkfifo(QFile::encodeName(tree.at("drop/sub/pipe")).constData(), 0666), 0);
+    OpenWatch top(tree.at("drop/pipe.pcx")), below(tree.at("drop/sub/pipe"));
+    ASSERT_TRUE(top.watching() && below.watching());
+    ASSERT_TRUE(drag(filesData({tree.at("drop")}).get()));
+    EXPECT_EQ(rows(), QStringList({photo}));
+    EXPECT_FALSE(top.opened());
+    EXPECT_FALSE(below.opened());
+}
+
+// Names whose bytes do not decode in the file-name encoding cannot be opened again from their
+// row; two of them would even share one row text. They are left out.
+TEST_F(DropOnList, NamesThatDoNotDecodeAreLeftOut)
+{
+    TempTree tree;
+    const QString photo = tree.file("drop/photo.pcx");
+    const QByteArray folder = QFile::encodeName(tree.at("drop"));
+    for (const QByteArray name : {QByteArray("/bad\xff.pcx"), QByteArray("/bad\xfe.pcx"), QByteArray("/dir\xff")}) {
+        if (name.startsWith("/dir"))
+            ASSERT_EQ(mkdir((folder + name).constData(), 0755), 0);
+        else
+            ASSERT_EQ(close(open((folder + name).constData(), O_WRONLY | O_CREAT, 0644)), 0);
+    }
+    ASSERT_EQ(close(open((folder + "/dir\xff/inner.pcx").constData(), O_WRONLY | O_CREAT, 0644)), 0);
+    ASSERT_TRUE(drag(filesData({tree.at("drop")}).get()));
+    EXPECT_EQ(rows(), QStringList({photo}));
 }
 
 TEST_F(DropOnList, DropsAreTakenWhileBusy)

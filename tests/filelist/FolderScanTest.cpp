@@ -3,6 +3,8 @@
 #include "filelist/FolderScan.h"
 #include "filelist/TempTree.h"
 #include "platform/EventLoopYield.h"
+#include "support/OpenWatch.h"
+#include "support/PermissionTests.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QFile>
@@ -121,10 +123,9 @@ TEST(GetSubDirectories2016, FollowsLinksToFoldersElsewhere)
     EXPECT_EQ(relative(tree, scan(tree.root())), QStringList({"/", "/shared/"}));
 }
 
-TEST(GetSubDirectories2016, DropsFoldersThatCannotBeListed)
+TEST(GetSubDirectories2016Permissions, DropsFoldersThatCannotBeListed)
 {
-    if (!TempTree::permissionsAreEnforced())
-        GTEST_SKIP() << "permission bits do not stop the superuser";
+    SKIP_UNLESS_PERMISSIONS_BIND();
     TempTree tree;
     tree.file("open/a.pcx");
     tree.file("locked/inner/b.pcx");
@@ -171,10 +172,41 @@ TEST(AddFilesOfFolders, SkipsTildeNamesAndHiddenArchiveFiles)
     EXPECT_EQ(rows, expected);
 }
 
-TEST(AddFilesOfFolders, AFolderThatCannotBeListedIsReportedUnderTheTrapAndSkippedWithout)
+TEST(AddFilesOfFoldersPermissions, AHiddenFileTheUserCannotWriteIsAdded)
 {
-    if (!TempTree::permissionsAreEnforced())
-        GTEST_SKIP() << "permission bits do not stop the superuser";
+    SKIP_UNLESS_PERMISSIONS_BIND();
+    TempTree tree;
+    tree.file(".hidden.pcx"); // 34: refused
+    const QString readOnlyHidden = tree.file(".ro.pcx");
+    QFile::setPermissions(readOnlyHidden, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    EventLoopYield yield;
+    QStringList rows;
+    AddFilesOfFolders({tree.root() + "/"}, "*.*", yield, [&](const QStringList &batch) { rows += batch; });
+    EXPECT_EQ(rows, QStringList({readOnlyHidden})); // 35 is not exactly 34
+}
+
+// The scan decides on a name's type before opening anything: a FIFO is neither opened (which
+// could wait for a writer for ever) nor listed, in the chosen folder or below it.
+TEST(AddFilesOfFolders, FifosAreNeverOpenedOrListed)
+{
+    TempTree tree;
+    const QString photo = tree.file("sub/photo.pcx");
+    ASSERT_EQ(mkfifo(QFile::encodeName(tree.at("pipe.pcx")).constData(), 0666), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(tree.at("sub/pipe.pcx")).constData(), 0666), 0);
+    OpenWatch top(tree.at("pipe.pcx")), below(tree.at("sub/pipe.pcx"));
+    ASSERT_TRUE(top.watching() && below.watching());
+    QStringList folders = scan(tree.root());
+    EventLoopYield yield;
+    QStringList rows;
+    AddFilesOfFolders(folders, "*.*", yield, [&](const QStringList &batch) { rows += batch; });
+    EXPECT_EQ(rows, QStringList({photo}));
+    EXPECT_FALSE(top.opened());
+    EXPECT_FALSE(below.opened());
+}
+
+TEST(AddFilesOfFoldersPermissions, AFolderThatCannotBeListedIsReportedUnderTheTrapAndSkippedWithout)
+{
+    SKIP_UNLESS_PERMISSIONS_BIND();
     TempTree tree;
     tree.file("locked/a.pcx");
     const QString after = tree.file("open/b.pcx");

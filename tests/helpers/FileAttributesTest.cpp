@@ -1,6 +1,7 @@
 #include "filelist/TempTree.h"
 #include "helpers/Failure.h"
 #include "platform/FileAttributes.h"
+#include "support/PermissionTests.h"
 
 #include <QFile>
 
@@ -34,10 +35,16 @@ TEST(FileAttributes, SynthesizedFromTheFileSystem)
     EXPECT_EQ(FileAttributesOf("/") & 4, 0); // system is never set
     EXPECT_EQ(FileAttributesOf(tree.file("ends with a backslash\\")), 32); // an ordinary character here
     EXPECT_EQ(FileAttributesOf(tree.file("x\\.y")), 32);
+}
 
+TEST(FileAttributesPermissions, AFileTheUserCannotWriteIsReadOnly)
+{
+    SKIP_UNLESS_PERMISSIONS_BIND();
+    TempTree tree;
+    const QString hidden = tree.file(".hidden.pcx");
     QFile::setPermissions(hidden, QFileDevice::ReadOwner);
-    if (TempTree::permissionsAreEnforced())
-        EXPECT_EQ(FileAttributesOf(hidden), 35);
+    EXPECT_EQ(FileAttributesOf(hidden), 35);
+    EXPECT_EQ(FileAttributesOf(tree.file("plain.pcx")), 32);
 }
 
 TEST(FileAttributes, FailuresCarryTheirCodes)
@@ -52,15 +59,19 @@ TEST(FileAttributes, FailuresCarryTheirCodes)
             EXPECT_EQ(failure.code(), Failure::PathNotFound) << path.toStdString();
         }
     }
+}
+
+TEST(FileAttributesPermissions, ALockedFolderDeniesWhatIsInside)
+{
+    SKIP_UNLESS_PERMISSIONS_BIND();
+    TempTree tree;
     tree.file("locked/inner.pcx");
     chmod(QFile::encodeName(tree.at("locked")).constData(), 0);
-    if (TempTree::permissionsAreEnforced()) {
-        try {
-            FileAttributesOf(tree.at("locked/inner.pcx"));
-            ADD_FAILURE() << "no failure behind a locked folder";
-        } catch (const Failure &failure) {
-            EXPECT_EQ(failure.code(), Failure::PermissionDenied);
-        }
+    try {
+        FileAttributesOf(tree.at("locked/inner.pcx"));
+        ADD_FAILURE() << "no failure behind a locked folder";
+    } catch (const Failure &failure) {
+        EXPECT_EQ(failure.code(), Failure::PermissionDenied);
     }
     chmod(QFile::encodeName(tree.at("locked")).constData(), 0755);
 }

@@ -1,12 +1,18 @@
 #include "filelist/TempTree.h"
 #include "helpers/Failure.h"
 #include "helpers/FileProbes.h"
+#include "platform/FolderListing.h"
+#include "support/OpenWatch.h"
+#include "support/PermissionTests.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using ::testing::Test;
 
@@ -74,18 +80,27 @@ TEST(GetFilesInFolder, MissingFolderGivesNothingUnreadableFolderFails)
     TempTree tree;
     EXPECT_EQ(GetFilesInFolder(tree.at("missing"), "*.*"), QStringList());
     EXPECT_EQ(GetFilesInFolder(tree.file("plain.pcx"), "*.*"), QStringList());
+}
 
+TEST(FileProbesPermissions, UnreadableFolderFailsAndUnreadableFileIsNotAccessible)
+{
+    SKIP_UNLESS_PERMISSIONS_BIND();
+    TempTree tree;
     tree.file("locked/a.pcx");
     ASSERT_EQ(chmod(QFile::encodeName(tree.at("locked")).constData(), 0), 0);
-    if (TempTree::permissionsAreEnforced()) {
-        try {
-            GetFilesInFolder(tree.at("locked"), "*.*");
-            ADD_FAILURE() << "listing a folder without permission succeeded";
-        } catch (const Failure &failure) {
-            EXPECT_EQ(failure.code(), Failure::PermissionDenied);
-        }
+    try {
+        GetFilesInFolder(tree.at("locked"), "*.*");
+        ADD_FAILURE() << "listing a folder without permission succeeded";
+    } catch (const Failure &failure) {
+        EXPECT_EQ(failure.code(), Failure::PermissionDenied);
     }
     chmod(QFile::encodeName(tree.at("locked")).constData(), 0755);
+
+    const QString secret = tree.file("secret.pcx");
+    tree.file("open.pcx");
+    QFile::setPermissions(secret, QFileDevice::Permissions());
+    EXPECT_FALSE(IsFileAccessible(secret));
+    EXPECT_EQ(GetFilesInFolder(tree.root(), "*.pcx"), QStringList({"open.pcx"}));
 }
 
 TEST(IsFileAccessible, OnlyExistingFilesThatCanBeOpened)
@@ -106,11 +121,54 @@ TEST(IsFileAccessible, OnlyExistingFilesThatCanBeOpened)
     EXPECT_FALSE(IsFileAccessible(tree.at("dangling.pcx")));
     EXPECT_FALSE(IsFileAccessible(tree.at("pipe.pcx"))); // and it does not wait for a writer
     EXPECT_FALSE(IsFileAccessible(""));
+}
 
-    const QString secret = tree.file("secret.pcx");
-    QFile::setPermissions(secret, QFileDevice::Permissions());
-    if (TempTree::permissionsAreEnforced())
-        EXPECT_FALSE(IsFileAccessible(secret));
+// A FIFO or a device node is judged by its type alone: opening one can wait for a writer forever
+// or act on the device.
+TEST(FileProbes, NeverOpenFifosOrDeviceNodes)
+{
+    TempTree tree;
+    QStringList specials;
+    ASSERT_EQ(mkfifo(QFile::encodeName(tree.at("pipe.pcx")).constData(), 0666), 0);
+    specials.append(tree.at("pipe.pcx"));
+    if (geteuid() == 0) { // a private twin of /dev/null
+        ASSERT_EQ(mknod(QFile::encodeName(tree.at("device.pcx")).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        specials.append(tree.at("device.pcx"));
+    }
+    tree.link(tree.at("pipe.pcx"), "link-to-pipe.pcx");
+    tree.file("photo.pcx");
+    for (const QString &special : specials) {
+        OpenWatch watch(special);
+        ASSERT_TRUE(watch.watching());
+        EXPECT_FALSE(IsFileAccessible(special)) << special.toStdString();
+        EXPECT_FALSE(IsFileAccessible(tree.at("link-to-pipe.pcx")));
+        EXPECT_EQ(GetFilesInFolder(tree.root(), "*.pcx"), QStringList({"photo.pcx"}));
+        EXPECT_FALSE(watch.opened()) << special.toStdString() << " was opened";
+    }
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the device node case needs root (mknod); the FIFO case ran";
+}
+
+// A name whose bytes are no text in the file-name encoding cannot be named again from its
+// decoded form: it is left out, like other unusable names, and two of them never become one.
+TEST(FileProbes, NamesThatDoNotDecodeAreLeftOut)
+{
+    TempTree tree;
+    tree.file("good.pcx");
+    tree.file(QString::fromUtf8("ünïcödé.pcx"));
+    for (const char *name : {"bad\xff.pcx", "bad\xfe.pcx", "\xc3(.pcx"}) {
+        const QByteArray path = QFile::encodeName(tree.root()) + "/" + name;
+        QFile file;
+        ASSERT_TRUE(file.open(fopen(path.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    }
+    const QByteArray badFolder = QFile::encodeName(tree.root()) + "/dir\xff";
+    ASSERT_EQ(mkdir(badFolder.constData(), 0755), 0);
+
+    EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.*")), sorted({"good.pcx", QString::fromUtf8("ünïcödé.pcx")}));
+    QStringList names;
+    for (const FolderEntry &entry : ListFolder(tree.root()))
+        names.append(entry.name);
+    EXPECT_EQ(sorted(names), sorted({"good.pcx", QString::fromUtf8("ünïcödé.pcx")}));
 }
 
 TEST(HasInvalidCharacters, JudgesUnicodeCodePoints)

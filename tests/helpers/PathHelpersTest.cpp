@@ -1,11 +1,14 @@
 #include "helpers/Failure.h"
 #include "helpers/PathHelpers.h"
+#include "support/PermissionTests.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -221,6 +224,23 @@ TEST_F(FileHelpers, DeleteFileForcedPassesFailuresOn)
     ASSERT_TRUE(QFile::link(at("missing"), at("dangling")));
     DeleteFileForced(at("dangling")); // the link itself goes
     EXPECT_FALSE(QFileInfo(at("dangling")).isSymLink());
+}
+
+// Whether a file can be deleted here is up to its folder; when it cannot, the file is left
+// exactly as it was, read-only bit included.
+TEST_F(FileHelpers, DeleteFileForcedPermissionsFailedDeleteLeavesTheFileAsItWas)
+{
+    SKIP_UNLESS_PERMISSIONS_BIND();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    write("locked/readonly.pcx", "x");
+    ASSERT_EQ(::chmod(QFile::encodeName(at("locked/readonly.pcx")).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(at("locked")).constData(), 0555), 0);
+    EXPECT_THROW(DeleteFileForced(at("locked/readonly.pcx")), Failure);
+    RemoveFile(at("locked/readonly.pcx"));
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(at("locked/readonly.pcx")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+    ::chmod(QFile::encodeName(at("locked")).constData(), 0755);
 }
 
 } // namespace

@@ -1,0 +1,90 @@
+#include "app/LaunchArguments.h"
+
+#include "app/Form1.h"
+#include "app/UntrappedFailure.h"
+#include "filelist/DragAndDrop.h"
+#include "filelist/FileListModel.h"
+#include "platform/EventLoopYield.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+LaunchArguments ParseLaunchArguments(const QStringList &arguments, const QString &currentFolder)
+{
+    LaunchArguments launch;
+    const QDir current(currentFolder);
+    bool optionsEnded = false;
+    for (const QString &argument : arguments) {
+        if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
+            if (argument == QLatin1String("--")) {
+                optionsEnded = true;
+            } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+                launch.request = LaunchArguments::Request::Help;
+                return launch;
+            } else if (argument == QLatin1String("--version")) {
+                launch.request = LaunchArguments::Request::Version;
+                return launch;
+            } else {
+                launch.request = LaunchArguments::Request::UsageError;
+                launch.complaints = {QStringLiteral("valdremo: unknown option '%1' (see valdremo --help)").arg(argument)};
+                return launch;
+            }
+            continue;
+        }
+        const QString path = argument.isEmpty() ? QString() : QDir::cleanPath(current.absoluteFilePath(argument));
+        if (path.isEmpty() || !QFileInfo::exists(path)) {
+            launch.complaints.append(QStringLiteral("valdremo: %1: no such file or folder, skipped").arg(argument));
+            continue;
+        }
+        launch.items.append(QDir::toNativeSeparators(path));
+    }
+    return launch;
+}
+
+QString LaunchUsage()
+{
+    return QStringLiteral(
+        "Usage: valdremo [FILE|FOLDER]...\n"
+        "       valdremo --help | --version\n"
+        "\n"
+        "Opens the Valdremo window, which converts PCX images to PNG in batches. Each FILE is\n"
+        "added to the list as given, each FOLDER with every file in it and in its sub-folders,\n"
+        "as if they were dropped on the list; every file is listed once. Names that do not\n"
+        "exist are skipped with a message.\n"
+        "\n"
+        "Options:\n"
+        "  --             end of options (for names that begin with -)\n"
+        "  -h, --help     show this help\n"
+        "  --version      show the version\n");
+}
+
+void AddLaunchItems(const QStringList &items, EventLoopYield &yield, const AddRows &addRows)
+{
+    QSet<QString> listed;
+    AddDroppedItems(items, yield, [&](const QStringList &rows) {
+        QStringList fresh;
+        for (const QString &row : rows)
+            if (!listed.contains(row)) {
+                listed.insert(row);
+                fresh.append(row);
+            }
+        if (!fresh.isEmpty())
+            addRows(fresh);
+    });
+}
+
+void AddLaunchItemsOnceRunning(Form1 &window, const QStringList &items)
+{
+    if (items.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        &window,
+        [&window, items] {
+            RunWithoutTrap([&] {
+                EventLoopYield yield;
+                AddLaunchItems(items, yield, [&window](const QStringList &rows) { window.FileList->append(rows); });
+            });
+        },
+        Qt::QueuedConnection);
+}

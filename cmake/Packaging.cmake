@@ -1,0 +1,26 @@
+# The Debian package valdremo_<version>_<arch>.deb, built by `cpack -G DEB` in a build folder
+# (scripts/package.sh configures a release build and runs it). It holds what `cmake --install`
+# installs, under /usr.
+set(CPACK_PACKAGE_NAME valdremo)
+set(CPACK_PACKAGE_VENDOR Kavrintel)
+set(CPACK_PACKAGE_CONTACT "Kavrintel <support@kavrintel.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch converter from PCX images to PNG")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Valdremo converts PCX images to PNG in batches. Files are collected in one window\n"
+  "with a file dialog, a folder scan, drag and drop or Open With from the file manager.\n"
+  "Its converter pcx2png reads every PCX variant written in the wild and also works on\n"
+  "its own from the command line; it gives file managers thumbnails of PCX files.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # valdremo_<version>_<arch>.deb
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.kavrintel.example/valdremo/")
+# Dependencies come from the libraries the binaries link (dpkg-shlibdeps, from dpkg-dev).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# check-package.sh BUILD_DIR VERSION: builds valdremo_VERSION_ARCH.deb with cpack from the build
+# folder, then checks its control fields and file list, validates the desktop entry, the
+# thumbnailer and the AppStream metainfo, renders both manual pages, compares the manual pages
+# with --help, and runs the packaged pcx2png (unpacked into a temporary folder) on a sample.
+set -uo pipefail
+build=$1
+version=$2
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+
+missing=()
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli man groff pcxtoppm pngtopnm pnmfile; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "SKIPPED: missing ${missing[*]} (scripts/install-deps.sh installs them)"
+  exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# ---- Build the package ----
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"
+  echo "FAIL: cpack did not build the package"
+  exit 1
+fi
+arch=$(dpkg --print-architecture)
+deb="$work/out/valdremo_${version}_${arch}.deb"
+if [ ! -f "$deb" ]; then
+  ls "$work/out"
+  echo "FAIL: no $(basename "$deb")"
+  exit 1
+fi
+ok "built $(basename "$deb")"
+
+# ---- Control fields ----
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = valdremo ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
+depends=$(field Depends)
+# Computed from the binaries: the Qt widgets library and the C++ runtime must be among them.
+for lib in libqt6widgets6 libstdc++6 libc6; do
+  [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
+done
+ok "control: $(field Package) $(field Version) $(field Architecture); Depends: $depends"
+
+# ---- File list ----
+dpkg-deb -c "$deb" | awk '{ print $1, $6, $7, $8 }' >"$work/list"
+paths=$(awk '{ print $2 }' "$work/list" | sed 's|^\./|/|; s|/$||')
+required=(
+  /usr/bin/valdremo /usr/bin/pcx2png
+  /usr/lib/valdremo/valdremo /usr/lib/valdremo/HAND-M.CUR /usr/lib/valdremo/drag.ico /usr/lib/valdremo/Samples
+  /usr/share/applications/valdremo.desktop
+  /usr/share/thumbnailers/valdremo.thumbnailer
+  /usr/share/icons/hicolor/48x48/apps/valdremo.png
+  /usr/share/icons/hicolor/128x128/apps/valdremo.png
+  /usr/share/icons/hicolor/256x256/apps/valdremo.png
+  /usr/share/icons/hicolor/scalable/apps/valdremo.svg
+  /usr/share/metainfo/example.kavrintel.valdremo.metainfo.xml
+  /usr/share/man/man1/valdremo.1.gz /usr/share/man/man1/pcx2png.1.gz
+  /usr/share/doc/valdremo/copyright
+)
+for path in "${required[@]}"; do
+  grep -qx -- "$path" <<<"$paths" || fail "the package lacks $path"
+done
+# Nothing beyond the program's own places (no test programs, headers, libraries or /usr/local).
+unexpected=$(grep -vE '^/usr(/bin|/lib|/share|/share/(applications|thumbnailers|metainfo|icons|man|man/man1|doc))?$|^/usr/bin/(valdremo|pcx2png)$|^/usr/lib/valdremo(/|$)|^/usr/share/(applications/valdremo\.desktop|thumbnailers/valdremo\.thumbnailer|metainfo/[^/]+\.metainfo\.xml|man/man1/(valdremo|pcx2png)\.1\.gz|doc/valdremo(/copyright)?|valdremo(/.*)?)$|^/usr/share/icons/hicolor(/[^/]+(/apps(/valdremo\.(png|svg))?)?)?$|^$' <<<"$paths")
+[ -z "$unexpected" ] || fail "unexpected files in the package: $unexpected"
+link=$(awk '$2 == "./usr/bin/valdremo" { print $4 }' "$work/list")
+[ "$link" = ../lib/valdremo/valdremo ] || fail "/usr/bin/valdremo should link to ../lib/valdremo/valdremo, is '$link'"
+ok "file list ($(wc -l <<<"$paths") entries)"
+
+# ---- Unpack and validate the desktop files and the metainfo ----
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+desktop="$root/usr/share/applications/valdremo.desktop"
+if desktop-file-validate "$desktop"; then ok "desktop-file-validate valdremo.desktop"; else fail "desktop-file-validate valdremo.desktop"; fi
+grep -qx 'Exec=valdremo %F' "$desktop" || fail "the desktop entry does not open files: $(grep ^Exec= "$desktop")"
+mime=$(grep '^MimeType=' "$desktop")
+[ "$mime" = 'MimeType=image/vnd.zbrush.pcx;image/x-pcx;' ] || fail "desktop entry $mime"
+
+# desktop-file-validate only knows [Desktop Entry] files, so the thumbnailer is checked by its structure.
+thumbnailer="$root/usr/share/thumbnailers/valdremo.thumbnailer"
+[ "$(head -n1 "$thumbnailer")" = '[Thumbnailer Entry]' ] || fail "thumbnailer: first line is not [Thumbnailer Entry]"
+[ "$(grep -c '^\[' "$thumbnailer")" = 1 ] || fail "thumbnailer: more than one group"
+bad=$(grep -vE '^(\[Thumbnailer Entry\]|(TryExec|Exec|MimeType)=.+|#.*|)$' "$thumbnailer")
+[ -z "$bad" ] || fail "thumbnailer: unexpected lines: $bad"
+for key in TryExec Exec MimeType; do
+  [ "$(grep -c "^$key=" "$thumbnailer")" = 1 ] || fail "thumbnailer: $key must appear once"
+done
+grep -qx 'TryExec=pcx2png' "$thumbnailer" || fail "thumbnailer: TryExec"
+exec_line=$(sed -n 's/^Exec=//p' "$thumbnailer")
+[ "$exec_line" = 'pcx2png --size %s -o %o %i' ] || fail "thumbnailer: Exec=$exec_line"
+[ "$(grep '^MimeType=' "$thumbnailer")" = "$mime" ] || fail "thumbnailer and desktop entry name different types"
+ok "thumbnailer structure"
+
+metainfo="$root/usr/share/metainfo/example.kavrintel.valdremo.metainfo.xml"
+if appstreamcli validate --no-net "$metainfo"; then ok "appstreamcli validate"; else fail "appstreamcli validate"; fi
+grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release entry for $version"
+grep -q '<screenshot' "$metainfo" || fail "metainfo has no screenshot"
+
+# ---- Manual pages: render without warnings, and name every option of --help ----
+pcx2png="$root/usr/bin/pcx2png"
+valdremo="$root/usr/bin/valdremo"
+for page in valdremo pcx2png; do
+  if LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" >"$work/$page.txt" 2>"$work/$page.err" &&
+     [ ! -s "$work/$page.err" ]; then
+    ok "man -l $page.1.gz"
+  else
+    fail "man -l $page.1.gz: $(cat "$work/$page.err")"
+  fi
+done
+help_options() {
+  # Option words of the help's "Options:" lines ("  -o OUTPUT", "  -h, --help", "  --size N").
+  sed -n '/^Options:/,/^$/p' | grep -oE '^ +-[^ ]+(, -[^ ]+)?' | tr ',' '\n' | tr -d ' '
+}
+for page in valdremo pcx2png; do
+  prog="$root/usr/bin/$page"
+  options=$("$prog" --help | help_options)
+  [ -n "$options" ] || fail "$page --help lists no options"
+  for option in $options; do
+    grep -qF -e "$option" "$work/$page.txt" || fail "$page.1 does not describe $option of $page --help"
+  done
+  ok "$page.1 describes $(echo $options)"
+  [ "$("$prog" --version)" = "$page $version" ] || fail "$page --version prints '$("$prog" --version)'"
+done
+
+# ---- The program finds the files beside it through the link ----
+[ "$(readlink -f "$valdremo")" = "$(readlink -f "$root/usr/lib/valdremo/valdremo")" ] || fail "valdremo link does not resolve"
+
+# ---- The packaged pcx2png converts a sample, and the thumbnailer's command line works ----
+sample="$root/usr/lib/valdremo/Samples/sunset-24bit.pcx"
+if "$pcx2png" -o "$work/sample.png" "$sample" && cmp -s <(pcxtoppm "$sample") <(pngtopnm "$work/sample.png"); then
+  ok "packaged pcx2png converts $(basename "$sample") to the pixels netpbm reads"
+else
+  fail "packaged pcx2png on $(basename "$sample")"
+fi
+command=${exec_line//%s/64}
+command=${command//%o/$work/thumb.png}
+command=${command//%i/$sample}
+if PATH="$root/usr/bin:$PATH" $command; then
+  size=$(pngtopnm "$work/thumb.png" | pnmfile | grep -oE '[0-9]+ by [0-9]+')
+  w=${size%% by *} h=${size##* by }
+  if [ -n "$size" ] && [ "$w" -le 64 ] && [ "$h" -le 64 ] && { [ "$w" = 64 ] || [ "$h" = 64 ]; }; then
+    ok "thumbnailer command gives $w x $h"
+  else
+    fail "thumbnailer command gave '$size'"
+  fi
+else
+  fail "thumbnailer command failed: $command"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "package checks passed"
