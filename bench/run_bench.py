@@ -35,16 +35,32 @@ def hyperfine_medians(commands, runs, warmup):
             return [r['median'] for r in json.load(f)['results']]
 
 
+def interleaved_times(commands, runs):
+    """Wall times of each command (argument lists), the commands taking turns run after run, so that
+    load from elsewhere that comes and goes hits them alike (hyperfine runs one command's block after
+    the other). Output goes to /dev/null; no shell."""
+    devnull = os.open(os.devnull, os.O_WRONLY)
+    times = [[] for _ in commands]
+    for _ in range(runs):
+        for i, c in enumerate(commands):
+            start = time.perf_counter()
+            pid = os.posix_spawn(c[0], c, os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, devnull, 1),
+                                                                    (os.POSIX_SPAWN_DUP2, devnull, 2)])
+            os.waitpid(pid, 0)
+            times[i].append(time.perf_counter() - start)
+    os.close(devnull)
+    return times
+
+
 def fixed_cost(pcx2png, corpus, out, runs):
     """One small file against an empty process: what each file costs the window's run."""
     small = os.path.join(corpus, 'small', 'small000.pcx')
-    empty, ours = hyperfine_medians([['/bin/true'], [pcx2png, '-o', os.path.join(out, 'fixed.png'), small]],
-                                    runs, 50)
-    print('\n== fixed cost per file: one 143x101 24-bit file against /bin/true (hyperfine -N, %d runs, medians)'
-          % runs)
-    print('/bin/true %.3f ms   pcx2png %.3f ms   -> cost above the empty process %.3f ms (goal <= 0.3 ms)' % (
-        empty * 1e3, ours * 1e3, (ours - empty) * 1e3))
-    return {'empty': empty, 'pcx2png': ours}
+    empty, ours = interleaved_times([['/bin/true'], [pcx2png, '-o', os.path.join(out, 'fixed.png'), small]], runs)
+    print('\n== fixed cost per file: one 143x101 24-bit file against /bin/true (%d runs taking turns)' % runs)
+    for what, pick in (('median', statistics.median), ('fastest', min)):
+        print('%-8s /bin/true %.3f ms   pcx2png %.3f ms   -> above the empty process %.3f ms (goal <= 0.3 ms)' % (
+            what, pick(empty) * 1e3, pick(ours) * 1e3, (pick(ours) - pick(empty)) * 1e3))
+    return {'empty': statistics.median(empty), 'pcx2png': statistics.median(ours)}
 
 
 def batch(pcx2png, corpus, out, runs):
@@ -150,7 +166,7 @@ def main():
                 (ours['rss'] or 0) / 1024))
         results[title] = row
     if '--huge' not in sys.argv:
-        results['fixed cost'] = fixed_cost(pcx2png, corpus, out, max(300, runs))
+        results['fixed cost'] = fixed_cost(pcx2png, corpus, out, max(500, runs))
         results['batch in one call'] = batch(pcx2png, corpus, out, max(10, runs))
     with open(os.path.join(out, 'results.json'), 'w') as f:
         json.dump(results, f, indent=1)
