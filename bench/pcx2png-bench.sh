@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks pcx2png against GraphicsMagick, ImageMagick, netpbm and Pillow: whole-process time
-# (median), PNG size and peak memory on a generated photo-like corpus.
+# (median), PNG size and peak memory on a generated photo-like corpus; then the fixed cost of one
+# small file against an empty process (the two taking turns), and 100 small files in one call (pcx2png with
+# one job per core, -j 1, and ImageMagick's mogrify).
 #   bench/pcx2png-bench.sh [--runs N]      1600x1200 24-bit, 8-bit, 16-colour, 1-bit, 100 small files
 #   bench/pcx2png-bench.sh --huge          one 20000x20000 24-bit image (needs ~5 GB of disk, slow)
 # Results go to bench/out/ (corpus, PNGs, results.json). Set PCX2PNG to use an existing binary.

@@ -127,7 +127,7 @@ int main(int argc, char** argv)
     // The back ends alone, on the rows filtered once.
     const std::vector<uint8_t> filtered = filterAll(image);
     std::printf("deflate back ends on the %zu filtered bytes:\n", filtered.size());
-    for (int level : {1, 2, 4, 6, 9, 12}) {
+    for (int level : {1, 2, 3, 4, 5, 6, 9, 12}) {
         measure("  libdeflate level " + std::to_string(level), repeats, [&] {
             libdeflate_compressor* c = libdeflate_alloc_compressor(level);
             std::vector<uint8_t> out(libdeflate_zlib_compress_bound(c, filtered.size()));
@@ -137,7 +137,15 @@ int main(int argc, char** argv)
         });
     }
     for (const auto& [name, level, strategy] : {std::tuple{"Z_RLE", 6, Z_RLE}, std::tuple{"Z_HUFFMAN_ONLY", 6, Z_HUFFMAN_ONLY},
+                                                 std::tuple{"Z_FILTERED level 3", 3, Z_FILTERED},
+                                                 std::tuple{"Z_FILTERED level 4", 4, Z_FILTERED},
+                                                 std::tuple{"Z_FILTERED level 5", 5, Z_FILTERED},
                                                  std::tuple{"Z_FILTERED level 6", 6, Z_FILTERED},
+                                                 std::tuple{"default level 1", 1, Z_DEFAULT_STRATEGY},
+                                                 std::tuple{"default level 2", 2, Z_DEFAULT_STRATEGY},
+                                                 std::tuple{"default level 3", 3, Z_DEFAULT_STRATEGY},
+                                                 std::tuple{"default level 4", 4, Z_DEFAULT_STRATEGY},
+                                                 std::tuple{"default level 5", 5, Z_DEFAULT_STRATEGY},
                                                  std::tuple{"default level 6", 6, Z_DEFAULT_STRATEGY}}) {
         measure(std::string("  zlib ") + name, repeats, [&, level = level, strategy = strategy] {
             z_stream z{};

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Times pcx2png against other PCX readers, as whole processes, on the benchmark corpus.
+"""Times pcx2png against other PCX readers, as whole processes, on the benchmark corpus; then the
+   fixed cost of one pcx2png process against an empty one, and a batch of files in one call.
    run_bench.py PCX2PNG CORPUS_DIR OUT_DIR [--runs N] [--huge]"""
 import json
 import os
@@ -8,6 +9,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 from PIL import Image
@@ -18,6 +20,70 @@ PILLOW = ('import sys; from PIL import Image; '
 
 # ImageMagick's own binary, not a wrapper that some machines put first on PATH as "convert".
 IMAGEMAGICK = shutil.which('convert-im6.q16') or shutil.which('magick') or 'convert'
+
+
+MOGRIFY = shutil.which('mogrify-im6.q16') or shutil.which('mogrify')
+
+
+def hyperfine_medians(commands, runs, warmup):
+    """Median wall time in seconds of each command (argument lists), run by hyperfine without a shell."""
+    with tempfile.NamedTemporaryFile(suffix='.json') as report:
+        subprocess.run(['hyperfine', '-N', '--style', 'none', '-w', str(warmup), '-r', str(runs),
+                        '--export-json', report.name] + [' '.join(c) for c in commands],
+                       check=True, stdout=subprocess.DEVNULL)
+        with open(report.name) as f:
+            return [r['median'] for r in json.load(f)['results']]
+
+
+def interleaved_times(commands, runs):
+    """Wall times of each command (argument lists), the commands taking turns run after run, so that
+    load from elsewhere that comes and goes hits them alike (hyperfine runs one command's block after
+    the other). Output goes to /dev/null; no shell."""
+    devnull = os.open(os.devnull, os.O_WRONLY)
+    times = [[] for _ in commands]
+    for _ in range(runs):
+        for i, c in enumerate(commands):
+            start = time.perf_counter()
+            pid = os.posix_spawn(c[0], c, os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, devnull, 1),
+                                                                    (os.POSIX_SPAWN_DUP2, devnull, 2)])
+            os.waitpid(pid, 0)
+            times[i].append(time.perf_counter() - start)
+    os.close(devnull)
+    return times
+
+
+def fixed_cost(pcx2png, corpus, out, runs):
+    """One small file against an empty process: what each file costs the window's run."""
+    small = os.path.join(corpus, 'small', 'small000.pcx')
+    empty, ours = interleaved_times([['/bin/true'], [pcx2png, '-o', os.path.join(out, 'fixed.png'), small]], runs)
+    print('\n== fixed cost per file: one 143x101 24-bit file against /bin/true (%d runs taking turns)' % runs)
+    for what, pick in (('median', statistics.median), ('fastest', min)):
+        print('%-8s /bin/true %.3f ms   pcx2png %.3f ms   -> above the empty process %.3f ms (goal <= 0.3 ms)' % (
+            what, pick(empty) * 1e3, pick(ours) * 1e3, (pick(ours) - pick(empty)) * 1e3))
+    return {'empty': statistics.median(empty), 'pcx2png': statistics.median(ours)}
+
+
+def batch(pcx2png, corpus, out, runs):
+    """100 small files in one call: pcx2png -j (one per core) and -j 1 against ImageMagick's mogrify."""
+    folder = os.path.join(out, 'batch')
+    os.makedirs(folder, exist_ok=True)
+    names = sorted(f for f in os.listdir(os.path.join(corpus, 'small')) if f.endswith('.pcx'))
+    for n in names:
+        shutil.copyfile(os.path.join(corpus, 'small', n), os.path.join(folder, n))
+    files = [os.path.join(folder, n) for n in names]
+    commands = {'pcx2png': [pcx2png] + files, 'pcx2png -j 1': [pcx2png, '-j', '1'] + files}
+    if MOGRIFY:
+        commands['mogrify'] = [MOGRIFY, '-format', 'png'] + files
+    medians = dict(zip(commands, hyperfine_medians(list(commands.values()), runs, 2)))
+    print('\n== %d files 143x101 24-bit in one call (%d runs, median wall time, %d cores)' % (
+        len(files), runs, os.cpu_count()))
+    for name, t in medians.items():
+        print('%-14s %8.3f s' % (name, t))
+    line = '-> pcx2png vs -j 1: %.3f' % (medians['pcx2png'] / medians['pcx2png -j 1'])
+    if 'mogrify' in medians:
+        line += '   vs mogrify: %.3f (goal <= 0.1)' % (medians['pcx2png'] / medians['mogrify'])
+    print(line)
+    return medians
 
 
 def peers(pcx2png):
@@ -99,6 +165,9 @@ def main():
                 fastest, ours['time'] / others[fastest]['time'], smallest, ours['size'] / others[smallest]['size'],
                 (ours['rss'] or 0) / 1024))
         results[title] = row
+    if '--huge' not in sys.argv:
+        results['fixed cost'] = fixed_cost(pcx2png, corpus, out, max(500, runs))
+        results['batch in one call'] = batch(pcx2png, corpus, out, max(10, runs))
     with open(os.path.join(out, 'results.json'), 'w') as f:
         json.dump(results, f, indent=1)
 

@@ -4,6 +4,15 @@
 
 namespace {
 
+// A count from 1 to 256 written in plain digits, or 0 when it is not one.
+unsigned parseJobCount(const std::string& text)
+{
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const unsigned n = unsigned(std::stoul(text));
+    return n <= 256 ? n : 0;
+}
+
 // N of --size: decimal digits only, 1 to MaxFitWithin; 0 when it is anything else.
 uint32_t parseSize(const std::string& text)
 {
@@ -38,6 +47,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             }
             if (strcasecmp(args[++i].c_str(), "png") != 0) {
                 cl.error = "unsupported output format '" + args[i] + "' (only png)";
+                return cl;
+            }
+        } else if (a == "-j" || a == "--jobs" || a.rfind("-j", 0) == 0) {
+            std::string count = a.size() > 2 && a[1] == 'j' ? a.substr(2) : "";
+            if (count.empty()) {
+                if (i + 1 >= args.size()) {
+                    cl.error = "option " + a + " needs a number";
+                    return cl;
+                }
+                count = args[++i];
+            }
+            cl.jobs = parseJobCount(count);
+            if (cl.jobs == 0) {
+                cl.error = "option -j needs a number from 1 to 256, not '" + count + "'";
                 return cl;
             }
         } else if (a == "--size" || a == "-size") {
@@ -89,7 +112,7 @@ std::string defaultOutputPath(const std::string& input)
 std::string helpText()
 {
     return "Usage: pcx2png [-out png] -o OUTPUT.png INPUT.pcx\n"
-           "       pcx2png [-out png] INPUT.pcx...\n"
+           "       pcx2png [-out png] [-j N] INPUT.pcx...\n"
            "       pcx2png --size N -o THUMBNAIL.png INPUT.pcx\n"
            "       pcx2png --help | --version\n"
            "\n"
@@ -97,11 +120,13 @@ std::string helpText()
            "the PNG to standard output); without it each input is written beside itself with the\n"
            "extension .png (photo.pcx -> photo.png). An existing output file is replaced only by a\n"
            "complete new PNG, keeps its permissions, and must be a regular file you may write; a\n"
-           "symbolic link to one stays a link and the file it names is replaced.\n"
+           "symbolic link to one stays a link and the file it names is replaced. Several inputs\n"
+           "are converted N at a time (-j); the messages still come in the order of the inputs.\n"
            "\n"
            "Options:\n"
            "  -out png       output format (png is the only one)\n"
            "  -o OUTPUT      output file name (one input only); - for standard output\n"
+           "  -j N           convert up to N inputs at a time (1 to 256; default: one per core)\n"
            "  --size N       scale down to fit within N x N pixels, N from 1 to 4096\n"
            "                 (aspect kept, never enlarged; for thumbnails)\n"
            "  --             end of options\n"

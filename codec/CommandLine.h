@@ -7,7 +7,7 @@
 
 // The arguments of pcx2png:
 //   pcx2png [-out png] -o OUTPUT INPUT     one file, output named
-//   pcx2png [-out png] INPUT...            each PNG beside its input
+//   pcx2png [-out png] [-j N] INPUT...     each PNG beside its input, N at a time
 //   --size N with either form                  scaled down to fit within N x N (thumbnails)
 //   pcx2png --help | --version
 struct CommandLine {
@@ -15,6 +15,7 @@ struct CommandLine {
     Action action = Action::Convert;
     std::vector<std::string> inputs;
     std::optional<std::string> output;
+    unsigned jobs = 0;  // inputs converted at a time; 0: one per processor core
     uint32_t fitWithin = 0;  // --size N; 0 when not given
     std::string error;  // set when the arguments are unusable
 };

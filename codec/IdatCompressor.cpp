@@ -1,5 +1,7 @@
 #include "codec/IdatCompressor.h"
 
+#include "codec/BandedDeflate.h"
+
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -16,9 +18,11 @@ constexpr std::size_t IdatChunkSize = 1 << 20;
 // there and its short matches cost more than they save, while zlib's run-length strategy (matches
 // at distance 1 only) codes them smaller and about three times faster than libdeflate's level 6.
 // Drawings and flat areas are the other way round. Which one wins is decided by trying both on a
-// sample of the data.
-constexpr std::size_t WholeTrialLimit = 256 * 1024;  // below this, both compress everything
+// sample of the data; libdeflate's fastest level stands in for string matching there, as it costs
+// a fifth of level 6 and tells the two kinds of data apart just as well.
+constexpr std::size_t WholeTrialLimit = 256 * 1024;  // below this, the trial sees everything
 constexpr int SampleSlices = 16;
+constexpr int TrialMatchingLevel = 1;
 
 std::vector<uint8_t> libdeflateZlib(const uint8_t* data, std::size_t size, int level)
 {
@@ -70,15 +74,25 @@ std::vector<uint8_t> sampleOf(const std::vector<uint8_t>& data)
     return sample;
 }
 
-bool runLengthWins(const std::vector<uint8_t>& sample, int level)
+bool runLengthWins(const std::vector<uint8_t>& sample)
 {
-    return zlibRle(sample.data(), sample.size()).size() < libdeflateZlib(sample.data(), sample.size(), level).size();
+    return zlibRle(sample.data(), sample.size()).size() <
+           libdeflateZlib(sample.data(), sample.size(), TrialMatchingLevel).size();
+}
+
+// Run-length coded rows go through the banded compressor, which uses every core on big images.
+std::unique_ptr<IdatCompressor> makeRunLengthCompressor(PngChunkWriter& out, unsigned threads)
+{
+    BandedDeflateOptions options;
+    options.strategy = Z_RLE;
+    options.threads = threads;
+    return makeBandedDeflateCompressor(out, options);
 }
 
 class OneShotCompressor : public IdatCompressor {
 public:
-    OneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level, bool filtered)
-        : out_(out), level_(level), filtered_(filtered)
+    OneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level, bool filtered, unsigned threads)
+        : out_(out), level_(level), filtered_(filtered), threads_(threads)
     {
         data_.reserve(totalSize);
     }
@@ -88,15 +102,17 @@ public:
     void finish() override
     {
         std::vector<uint8_t> compressed;
-        if (!filtered_) {
-            compressed = libdeflateZlib(data_.data(), data_.size(), level_);
-        } else if (data_.size() <= WholeTrialLimit) {
-            compressed = libdeflateZlib(data_.data(), data_.size(), level_);
-            std::vector<uint8_t> rle = zlibRle(data_.data(), data_.size());
-            if (rle.size() < compressed.size())
-                compressed.swap(rle);
-        } else if (runLengthWins(sampleOf(data_), level_)) {
+        if (filtered_ && data_.size() <= WholeTrialLimit) {
+            // Small enough for one band: the trial's run-length output is the result when it wins.
             compressed = zlibRle(data_.data(), data_.size());
+            if (compressed.size() >= libdeflateZlib(data_.data(), data_.size(), TrialMatchingLevel).size())
+                compressed = libdeflateZlib(data_.data(), data_.size(), level_);
+        } else if (filtered_ && runLengthWins(sampleOf(data_))) {
+            const auto rle = makeRunLengthCompressor(out_, threads_);
+            rle->add(data_.data(), data_.size());
+            std::vector<uint8_t>().swap(data_);
+            rle->finish();
+            return;
         } else {
             compressed = libdeflateZlib(data_.data(), data_.size(), level_);
         }
@@ -109,43 +125,38 @@ private:
     PngChunkWriter& out_;
     int level_;
     bool filtered_;
+    unsigned threads_;
     std::vector<uint8_t> data_;
 };
 
 // For images too large to hold: the first rows are kept until there is a sample large enough to
-// choose the zlib strategy, then everything streams through zlib.
+// choose the zlib strategy, then everything goes through the banded compressor, which holds a few
+// bands whatever the size of the image and uses every core.
 class StreamingCompressor : public IdatCompressor {
 public:
     static constexpr std::size_t SampleSize = 1 << 20;
 
-    StreamingCompressor(PngChunkWriter& out, int level, bool filtered)
-        : out_(out), level_(level), filtered_(filtered), buffer_(256 * 1024)
+    StreamingCompressor(PngChunkWriter& out, int level, bool filtered, unsigned threads)
+        : out_(out), level_(level), filtered_(filtered), threads_(threads)
     {
-    }
-    ~StreamingCompressor() override
-    {
-        if (started_)
-            deflateEnd(&z_);
     }
 
     void add(const uint8_t* row, std::size_t size) override
     {
-        if (!started_) {
-            head_.insert(head_.end(), row, row + size);
-            if (head_.size() >= SampleSize)
-                start();
+        if (bands_) {
+            bands_->add(row, size);
             return;
         }
-        feed(row, size);
+        head_.insert(head_.end(), row, row + size);
+        if (head_.size() >= SampleSize)
+            start();
     }
 
     void finish() override
     {
-        if (!started_)
+        if (!bands_)
             start();
-        while (step(Z_FINISH) != Z_STREAM_END) {
-        }
-        flushBuffer();
+        bands_->finish();
     }
 
 private:
@@ -153,62 +164,37 @@ private:
     {
         // Filtered rows: run-length coding or, where matching pays, zlib's Z_FILTERED strategy,
         // which favours literals over short matches as libpng does. Palette rows: plain matching.
-        int strategy = Z_DEFAULT_STRATEGY;
-        if (filtered_)
-            strategy = runLengthWins(head_, 6) ? Z_RLE : Z_FILTERED;
-        initZlib(z_, level_, strategy);
-        z_.next_out = buffer_.data();
-        z_.avail_out = uInt(buffer_.size());
-        started_ = true;
-        feed(head_.data(), head_.size());
+        if (filtered_ && runLengthWins(head_)) {
+            bands_ = makeRunLengthCompressor(out_, threads_);
+        } else {
+            BandedDeflateOptions options;
+            options.level = level_;
+            options.strategy = filtered_ ? Z_FILTERED : Z_DEFAULT_STRATEGY;
+            options.threads = threads_;
+            bands_ = makeBandedDeflateCompressor(out_, options);
+        }
+        bands_->add(head_.data(), head_.size());
         std::vector<uint8_t>().swap(head_);
-    }
-
-    void feed(const uint8_t* data, std::size_t size)
-    {
-        z_.next_in = const_cast<uint8_t*>(data);
-        z_.avail_in = uInt(size);
-        while (z_.avail_in > 0)
-            step(Z_NO_FLUSH);
-    }
-
-    int step(int flush)
-    {
-        const int rc = deflate(&z_, flush);
-        if (rc == Z_STREAM_ERROR)
-            throw std::runtime_error("compression failed");
-        if (z_.avail_out == 0)
-            flushBuffer();
-        return rc;
-    }
-
-    void flushBuffer()
-    {
-        const std::size_t n = buffer_.size() - z_.avail_out;
-        if (n)
-            out_.writeChunk("IDAT", buffer_.data(), n);
-        z_.next_out = buffer_.data();
-        z_.avail_out = uInt(buffer_.size());
     }
 
     PngChunkWriter& out_;
     int level_;
     bool filtered_;
+    unsigned threads_;
+    std::unique_ptr<IdatCompressor> bands_;
     std::vector<uint8_t> head_;
-    std::vector<uint8_t> buffer_;
-    z_stream z_{};
-    bool started_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<IdatCompressor> makeOneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level,
-                                                      bool filtered)
+                                                      bool filtered, unsigned threads)
 {
-    return std::make_unique<OneShotCompressor>(out, totalSize, level, filtered);
+    return std::make_unique<OneShotCompressor>(out, totalSize, level, filtered, threads);
 }
 
-std::unique_ptr<IdatCompressor> makeStreamingCompressor(PngChunkWriter& out, int level, bool filtered)
+std::unique_ptr<IdatCompressor> makeStreamingCompressor(PngChunkWriter& out, int level, bool filtered,
+                                                        unsigned threads)
 {
-    return std::make_unique<StreamingCompressor>(out, level, filtered);
+    return std::make_unique<StreamingCompressor>(out, level, filtered, threads);
 }

@@ -12,22 +12,25 @@ unsigned bytesPerPixel(const PngFormat& f)
 }
 
 // Sum of the filtered bytes read as signed values (the "minimum sum of absolute differences"
-// heuristic).
-uint32_t cost(const uint8_t* bytes, std::size_t n)
+// heuristic). |int8_t(b)| is min(b, 256 - b) in unsigned bytes, which the compiler turns into a
+// byte-wise minimum and a sum of absolute differences. Always inlined, so that it is built for
+// each processor variant of filter() below.
+[[gnu::always_inline]] inline uint32_t cost(const uint8_t* bytes, std::size_t n)
 {
     uint32_t sum = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const int v = int8_t(bytes[i]);
-        sum += uint32_t(v < 0 ? -v : v);
+        const uint8_t b = bytes[i];
+        const uint8_t negated = uint8_t(-b);
+        sum += b < negated ? b : negated;
     }
     return sum;
 }
 
 // The four predicting filters of one row. Each loop is simple enough for the compiler to
-// vectorise; the first `bpp` bytes have no left neighbour (taken as 0).
+// vectorise; the first `bpp` bytes have no left neighbour (taken as 0). Always inlined, as cost().
 template <unsigned Bpp>
-void filterAll(const uint8_t* row, const uint8_t* up, std::size_t n, std::size_t bpp, uint8_t* sub, uint8_t* upF,
-               uint8_t* avg, uint8_t* pae)
+[[gnu::always_inline]] inline void filterAll(const uint8_t* row, const uint8_t* up, std::size_t n, std::size_t bpp,
+                                             uint8_t* sub, uint8_t* upF, uint8_t* avg, uint8_t* pae)
 {
     const std::size_t step = Bpp ? Bpp : bpp;
     const std::size_t head = step < n ? step : n;
@@ -66,7 +69,9 @@ PngRowFilter::PngRowFilter(const PngFormat& format)
         candidates_[f].resize(rowBytes_ + 1);
 }
 
-const uint8_t* PngRowFilter::filter(const uint8_t* row)
+// Built for AVX2 too and chosen at start-up where the processor has it: twice the bytes per step
+// (measured: 1.24 M instructions for the rows of a 143x101 RGB image, 0.52 M with AVX2).
+__attribute__((target_clones("avx2", "default"))) const uint8_t* PngRowFilter::filter(const uint8_t* row)
 {
     uint8_t* none = candidates_[0].data();
     none[0] = 0;

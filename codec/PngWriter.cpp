@@ -7,10 +7,13 @@ PngWriter::PngWriter(OutputSink& sink, const PngFormat& format, const PngWriterO
     : chunks_(sink), filter_(format), rowBytes_(format.rowBytes())
 {
     const uint64_t total = filteredSize(format);
+    const bool eightBitPalette = format.colourType == PngFormat::ColourType::Indexed && format.bitDepth == 8;
+    const int level = eightBitPalette ? options.eightBitPaletteLevel : options.oneShotLevel;
     if (total <= options.oneShotLimit)
-        compressor_ = makeOneShotCompressor(chunks_, std::size_t(total), options.oneShotLevel, filter_.adaptive());
+        compressor_ = makeOneShotCompressor(chunks_, std::size_t(total), level, filter_.adaptive(),
+                                            options.threads);
     else
-        compressor_ = makeStreamingCompressor(chunks_, options.streamingLevel, filter_.adaptive());
+        compressor_ = makeStreamingCompressor(chunks_, options.streamingLevel, filter_.adaptive(), options.threads);
     writeHeaderChunks(format);
 }
 

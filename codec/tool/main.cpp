@@ -1,5 +1,6 @@
 // pcx2png: converts PCX images to PNG files.
 #include "codec/AtomicOutputFile.h"
+#include "codec/BatchConversion.h"
 #include "codec/CommandLine.h"
 #include "codec/PcxToPng.h"
 
@@ -26,15 +27,7 @@ int main(int argc, char** argv)
         return toInt(ExitCode::Usage);
     }
 
-    int worst = 0;
-    for (const std::string& input : cl.inputs) {
-        const std::string output = cl.output ? *cl.output : defaultOutputPath(input);
-        ConversionOptions options;
-        options.fitWithin = cl.fitWithin;
-        const ConversionResult r = convertPcxToPng(input, output, options);
-        if (r.code != ExitCode::Converted)
-            std::fprintf(stderr, "pcx2png: %s: %s\n", input.c_str(), r.message.c_str());
-        worst = std::max(worst, toInt(r.code));
-    }
-    return worst;
+    ConversionOptions options;
+    options.fitWithin = cl.fitWithin;
+    return convertAll(cl.inputs, cl.output, options, cl.jobs);
 }

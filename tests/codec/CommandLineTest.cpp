@@ -6,6 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+
 namespace {
 
 TEST(ParseCommandLine, AcceptedForms)
@@ -32,6 +41,20 @@ TEST(ParseCommandLine, AcceptedForms)
     EXPECT_EQ(parseCommandLine({"x.pcx"}).fitWithin, 0u);
 }
 
+TEST(ParseCommandLine, JobCountForms)
+{
+    const std::vector<std::pair<std::vector<std::string>, unsigned>> cases{
+        {{"a.pcx"}, 0},           {{"-j", "3", "a.pcx"}, 3},       {{"-j4", "a.pcx"}, 4},
+        {{"a.pcx", "--jobs", "2"}, 2}, {{"-j", "256", "-o", "a.png", "a.pcx"}, 256},
+    };
+    for (const auto& [args, jobs] : cases) {
+        const CommandLine cl = parseCommandLine(args);
+        EXPECT_TRUE(cl.error.empty()) << args[0] << ": " << cl.error;
+        EXPECT_EQ(cl.jobs, jobs) << args[0];
+        EXPECT_EQ(cl.inputs.size(), 1u) << args[0];
+    }
+}
+
 TEST(ParseCommandLine, UsageErrors)
 {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
@@ -44,6 +67,11 @@ TEST(ParseCommandLine, UsageErrors)
         {{"-o", "a.png", "x.pcx", "y.pcx"}, "-o names one output file, but 2 input files were given"},
         {{"-o", "", "x.pcx"}, "empty output file name"},
         {{"-q", "x.pcx"}, "unknown option '-q'"},
+        {{"x.pcx", "-j"}, "option -j needs a number"},
+        {{"-j", "0", "x.pcx"}, "option -j needs a number from 1 to 256, not '0'"},
+        {{"-j257", "x.pcx"}, "option -j needs a number from 1 to 256, not '257'"},
+        {{"-j", "-2", "x.pcx"}, "option -j needs a number from 1 to 256, not '-2'"},
+        {{"-jx", "x.pcx"}, "option -j needs a number from 1 to 256, not 'x'"},
         {{"x.pcx", "--size"}, "option --size needs a size in pixels"},
         {{"--size", "0", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not '0'"},
         {{"--size", "4097", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not '4097'"},
@@ -123,6 +151,57 @@ TEST(Pcx2pngCommand, SeveralInputsEachGetAPngBesideThemAndTheWorstCodeWins)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.pcx", "a.png", "b.pcx", "c.pcx", "c.png"}));
 }
 
+// Inputs of every outcome, big and small, converted one at a time and several at a time: the same
+// PNGs byte for byte, the same failure lines in the order of the inputs, the same exit code.
+TEST(Pcx2pngCommand, ParallelBatchMatchesOneAtATime)
+{
+    TempFolder dir;
+    PcxFields big;
+    big.planes = 3;
+    big.width = 700;
+    big.height = 500;
+    std::vector<uint8_t> noise(big.height * big.scanlineBytes());
+    std::mt19937 rng(11);
+    for (auto& b : noise)
+        b = uint8_t(rng() % 16 + 100);
+    std::vector<uint8_t> truncated = tinyPcx();
+    truncated.resize(131);  // the first row, then a run marker without its value
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>> files{
+        {"a.pcx", buildPcx(big, noise)}, {"b.pcx", {'x'}},       {"c.pcx", tinyPcx()},
+        {"d.pcx", truncated},            {"e.pcx", tinyPcx()},   {"f.pcx", buildPcx(big, noise, PcxEncoding::Raw)},
+    };
+    std::vector<std::string> inputs;
+    for (const auto& [name, bytes] : files) {
+        writeFile(dir.file(name), bytes);
+        inputs.push_back(dir.file(name));
+    }
+    inputs.insert(inputs.begin() + 2, dir.file("missing.pcx"));
+    const std::string expectedErr =
+        "pcx2png: " + dir.file("b.pcx") + ": not a PCX file\n" + "pcx2png: " + dir.file("missing.pcx") +
+        ": cannot open: No such file or directory\n" + "pcx2png: " + dir.file("d.pcx") +
+        ": truncated pixel data: rows 2 to 2 are incomplete, filled with black\n";
+
+    std::map<std::string, std::vector<uint8_t>> firstPngs;
+    for (const char* jobs : {"1", "2", "3", "7"}) {
+        std::vector<std::string> args{"-j", jobs};
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        const ProcessRun r = runPcx2png(args);
+        EXPECT_EQ(r.exitCode, 6) << "-j " << jobs;
+        EXPECT_EQ(r.err, expectedErr) << "-j " << jobs;
+        std::map<std::string, std::vector<uint8_t>> pngs;
+        for (const std::string& name : {"a.png", "c.png", "d.png", "e.png", "f.png"}) {
+            pngs[name] = readFile(dir.file(name));
+            EXPECT_TRUE(decodePng(pngs[name]).ok) << name << ", -j " << jobs;
+            ::unlink(dir.file(name).c_str());
+        }
+        EXPECT_EQ(dir.entries().size(), files.size()) << "stray files after -j " << jobs;
+        if (firstPngs.empty())
+            firstPngs = pngs;
+        else
+            EXPECT_TRUE(pngs == firstPngs) << "-j " << jobs << " wrote other bytes than -j 1";
+    }
+}
+
 TEST(Pcx2pngCommand, EveryFailureIsOneLineWithItsCode)
 {
     TempFolder dir;
@@ -159,6 +238,75 @@ TEST(Pcx2pngCommand, HelpDocumentsTheExitCodesAndVersionPrints)
     r = runPcx2png({"--version"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out.rfind("pcx2png ", 0), 0u);
+}
+
+// The processes whose parent is `parent`.
+std::size_t childrenOf(pid_t parent)
+{
+    std::size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        if (!std::getline(stat, text))
+            continue;
+        const auto close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(text.substr(close + 2));
+        char state = 0;
+        long ppid = 0;
+        if (rest >> state >> ppid && ppid == parent)
+            ++n;
+    }
+    return n;
+}
+
+// Several at a time: a termination signal reaches every conversion under way, and none leaves a
+// file behind but complete PNGs.
+TEST(Pcx2pngCommand, TerminationSignalDuringParallelBatchStopsEveryConversion)
+{
+    TempFolder dir;
+    PcxFields s;
+    s.planes = 3;
+    s.width = 1600;
+    s.height = 1200;
+    std::vector<uint8_t> noise(s.height * s.scanlineBytes());
+    std::mt19937 rng(9);
+    for (auto& b : noise)
+        b = uint8_t(rng());
+    const std::vector<std::string> names{"a", "b", "c"};
+    for (const auto& n : names)
+        writeFile(dir.file(n + ".pcx"), buildPcx(s, noise, PcxEncoding::Raw));
+
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        bool sawWorkers = false;
+        const ProcessRun r = runPcx2png(
+            {"-j", "3", dir.file("a.pcx"), dir.file("b.pcx"), dir.file("c.pcx")}, [&](pid_t pid) {
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (!sawWorkers && std::chrono::steady_clock::now() < deadline) {
+                    sawWorkers = childrenOf(pid) == names.size();
+                    if (!sawWorkers)
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+                ::kill(pid, sig);
+            });
+        ASSERT_TRUE(sawWorkers);
+        // runPcx2png returns once every process holding the output pipes, the workers too, ended.
+        // The signal came as the conversions began, so not all three can have finished.
+        std::size_t pngs = 0;
+        for (const auto& name : dir.entries()) {
+            if (name.size() > 4 && name.substr(name.size() - 4) == ".pcx")
+                continue;
+            EXPECT_EQ(name.substr(name.size() - 4), ".png") << "left behind: " << name << " (signal " << sig << ")";
+            EXPECT_TRUE(decodePngFile(dir.file(name)).ok) << name;
+            ::unlink(dir.file(name).c_str());
+            ++pngs;
+        }
+        if (r.signal == sig)
+            EXPECT_LT(pngs, names.size()) << "the conversions went on after signal " << sig;
+        else
+            EXPECT_EQ(r.exitCode, 0) << "signal " << sig;
+    }
 }
 
 }  // namespace
