@@ -189,7 +189,7 @@ TEST(Pcx2pngCommand, ParallelBatchMatchesOneAtATime)
         EXPECT_EQ(r.exitCode, 6) << "-j " << jobs;
         EXPECT_EQ(r.err, expectedErr) << "-j " << jobs;
         std::map<std::string, std::vector<uint8_t>> pngs;
-        for (const std::string& name : {"a.png", "c.png", "d.png", "e.png", "f.png"}) {
+        for (const char *name : {"a.png", "c.png", "d.png", "e.png", "f.png"}) {
             pngs[name] = readFile(dir.file(name));
             EXPECT_TRUE(decodePng(pngs[name]).ok) << name << ", -j " << jobs;
             ::unlink(dir.file(name).c_str());
