@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -28,18 +29,22 @@ constexpr int SampleSlices = 16;
 constexpr int SmallSampleSlices = 8;
 constexpr int TrialMatchingLevel = 1;
 
+// The bound is larger than any output and is never zero-filled: only the bytes written are
+// touched, and they are copied into a vector of their own size.
 std::vector<uint8_t> libdeflateZlib(const uint8_t* data, std::size_t size, int level)
 {
     libdeflate_compressor* c = libdeflate_alloc_compressor(level);
     if (!c)
         throw std::bad_alloc();
-    std::vector<uint8_t> out(libdeflate_zlib_compress_bound(c, size));
-    const std::size_t n = libdeflate_zlib_compress(c, data, size, out.data(), out.size());
+    const std::size_t bound = libdeflate_zlib_compress_bound(c, size);
+    const std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[bound]);
+    const std::size_t n = out ? libdeflate_zlib_compress(c, data, size, out.get(), bound) : 0;
     libdeflate_free_compressor(c);
+    if (!out)
+        throw std::bad_alloc();
     if (n == 0)
         throw std::runtime_error("compression failed");
-    out.resize(n);
-    return out;
+    return std::vector<uint8_t>(out.get(), out.get() + n);
 }
 
 void initZlib(z_stream& z, int level, int strategy)
