@@ -29,7 +29,7 @@ constexpr int SampleSlices = 16;
 constexpr int SmallSampleSlices = 8;
 constexpr int TrialMatchingLevel = 1;
 
-// The bound is larger than any output and is never zero-filled: only the bytes written are
+// The bounds below are larger than any output and are never zero-filled: only the bytes written are
 // touched, and they are copied into a vector of their own size.
 std::vector<uint8_t> libdeflateZlib(const uint8_t* data, std::size_t size, int level)
 {
@@ -57,17 +57,22 @@ std::vector<uint8_t> zlibRle(const uint8_t* data, std::size_t size)
 {
     z_stream z{};
     initZlib(z, 6, Z_RLE);
-    std::vector<uint8_t> out(deflateBound(&z, uLong(size)));
+    const std::size_t bound = deflateBound(&z, uLong(size));
+    const std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[bound]);
+    if (!out) {
+        deflateEnd(&z);
+        throw std::bad_alloc();
+    }
     z.next_in = const_cast<uint8_t*>(data);
     z.avail_in = uInt(size);
-    z.next_out = out.data();
-    z.avail_out = uInt(out.size());
+    z.next_out = out.get();
+    z.avail_out = uInt(bound);
     const int rc = deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
+    const std::size_t n = z.total_out;
     deflateEnd(&z);
     if (rc != Z_STREAM_END)
         throw std::runtime_error("compression failed");
-    return out;
+    return std::vector<uint8_t>(out.get(), out.get() + n);
 }
 
 // Evenly spaced slices of the data: about 1/16 of a large image, 1/8 of a small one.
