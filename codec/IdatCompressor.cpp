@@ -47,32 +47,34 @@ std::vector<uint8_t> libdeflateZlib(const uint8_t* data, std::size_t size, int l
     return std::vector<uint8_t>(out.get(), out.get() + n);
 }
 
-void initZlib(z_stream& z, int level, int strategy)
-{
-    if (deflateInit2(&z, level, Z_DEFLATED, 15, 9, strategy) != Z_OK)
-        throw std::bad_alloc();
-}
-
+// Raw deflate wrapped here: zlib's own Adler-32 is a plain byte loop, libdeflate's is vectorised
+// and on small images it was the larger part of the wrapper's cost. The header is the one zlib
+// writes for this strategy, so the stream is the same byte for byte.
 std::vector<uint8_t> zlibRle(const uint8_t* data, std::size_t size)
 {
     z_stream z{};
-    initZlib(z, 6, Z_RLE);
-    const std::size_t bound = deflateBound(&z, uLong(size));
+    if (deflateInit2(&z, 6, Z_DEFLATED, -15, 9, Z_RLE) != Z_OK)
+        throw std::bad_alloc();
+    const std::size_t bound = deflateBound(&z, uLong(size)) + 6;
     const std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[bound]);
     if (!out) {
         deflateEnd(&z);
         throw std::bad_alloc();
     }
+    // CMF: deflate, 32 KiB window; FLG: level flag 0 (zlib's for run-length coding), check bits.
+    out[0] = 0x78;
+    out[1] = 0x01;
     z.next_in = const_cast<uint8_t*>(data);
     z.avail_in = uInt(size);
-    z.next_out = out.get();
-    z.avail_out = uInt(bound);
+    z.next_out = out.get() + 2;
+    z.avail_out = uInt(bound - 6);
     const int rc = deflate(&z, Z_FINISH);
-    const std::size_t n = z.total_out;
+    const std::size_t n = 2 + z.total_out;
     deflateEnd(&z);
     if (rc != Z_STREAM_END)
         throw std::runtime_error("compression failed");
-    return std::vector<uint8_t>(out.get(), out.get() + n);
+    putBigEndian32(out.get() + n, uint32_t(libdeflate_adler32(1, data, size)));
+    return std::vector<uint8_t>(out.get(), out.get() + n + 4);
 }
 
 // Evenly spaced slices of the data: about 1/16 of a large image, 1/8 of a small one.
