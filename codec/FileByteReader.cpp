@@ -36,7 +36,10 @@ int openRegularFileForReading(const std::string& path, struct stat& info)
 }
 
 FileByteReader::FileByteReader(int fd, uint64_t begin, uint64_t end, std::size_t bufferSize)
-    : fd_(fd), end_(end), fileOffset_(begin), buffer_(bufferSize)
+    : fd_(fd), end_(end), fileOffset_(begin),
+      // No larger than the range, and not zero-filled: pread writes every byte before it is read.
+      capacity_(std::max<std::size_t>(1, std::size_t(std::min<uint64_t>(bufferSize, end > begin ? end - begin : 0)))),
+      buffer_(new uint8_t[capacity_])
 {
 }
 
@@ -45,10 +48,10 @@ bool FileByteReader::refill()
     pos_ = filled_ = 0;
     if (fileOffset_ >= end_)
         return false;
-    const std::size_t want = std::size_t(std::min<uint64_t>(buffer_.size(), end_ - fileOffset_));
+    const std::size_t want = std::size_t(std::min<uint64_t>(capacity_, end_ - fileOffset_));
     ssize_t got;
     do {
-        got = ::pread(fd_, buffer_.data(), want, off_t(fileOffset_));
+        got = ::pread(fd_, buffer_.get(), want, off_t(fileOffset_));
     } while (got < 0 && errno == EINTR);
     if (got < 0)
         throw CodecError(ExitCode::InputUnreadable, std::string("read error: ") + std::strerror(errno));
@@ -68,7 +71,7 @@ std::size_t FileByteReader::read(uint8_t* out, std::size_t n)
         if (pos_ == filled_ && !refill())
             break;
         const std::size_t take = std::min(n - done, filled_ - pos_);
-        std::memcpy(out + done, buffer_.data() + pos_, take);
+        std::memcpy(out + done, buffer_.get() + pos_, take);
         pos_ += take;
         done += take;
     }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ public:
     {
         if (pos_ == filled_ && !refill())
             return false;
-        data = buffer_.data() + pos_;
+        data = buffer_.get() + pos_;
         size = filled_ - pos_;
         return true;
     }
@@ -49,7 +50,8 @@ private:
     int fd_;
     uint64_t end_;
     uint64_t fileOffset_;  // file offset just after the buffered bytes
-    std::vector<uint8_t> buffer_;
+    std::size_t capacity_;
+    std::unique_ptr<uint8_t[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t filled_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -20,54 +21,73 @@ constexpr std::size_t IdatChunkSize = 1 << 20;
 // Drawings and flat areas are the other way round. Which one wins is decided by trying both on a
 // sample of the data; libdeflate's fastest level stands in for string matching there, as it costs
 // a fifth of level 6 and tells the two kinds of data apart just as well.
-constexpr std::size_t WholeTrialLimit = 256 * 1024;  // below this, the trial sees everything
+// On small images the trial would cost as much as the compression itself, so it sees an eighth of
+// the data: photographs favour run-length coding by a wide margin (14% on 143x101 pictures), so a
+// small sample tells them apart, and a close call costs little either way.
+constexpr std::size_t SmallImageLimit = 256 * 1024;
 constexpr int SampleSlices = 16;
+constexpr int SmallSampleSlices = 8;
 constexpr int TrialMatchingLevel = 1;
 
+// The bounds below are larger than any output and are never zero-filled: only the bytes written are
+// touched, and they are copied into a vector of their own size.
 std::vector<uint8_t> libdeflateZlib(const uint8_t* data, std::size_t size, int level)
 {
     libdeflate_compressor* c = libdeflate_alloc_compressor(level);
     if (!c)
         throw std::bad_alloc();
-    std::vector<uint8_t> out(libdeflate_zlib_compress_bound(c, size));
-    const std::size_t n = libdeflate_zlib_compress(c, data, size, out.data(), out.size());
+    const std::size_t bound = libdeflate_zlib_compress_bound(c, size);
+    const std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[bound]);
+    const std::size_t n = out ? libdeflate_zlib_compress(c, data, size, out.get(), bound) : 0;
     libdeflate_free_compressor(c);
+    if (!out)
+        throw std::bad_alloc();
     if (n == 0)
         throw std::runtime_error("compression failed");
-    out.resize(n);
-    return out;
+    return std::vector<uint8_t>(out.get(), out.get() + n);
 }
 
-void initZlib(z_stream& z, int level, int strategy)
-{
-    if (deflateInit2(&z, level, Z_DEFLATED, 15, 9, strategy) != Z_OK)
-        throw std::bad_alloc();
-}
-
+// Raw deflate wrapped here: zlib's own Adler-32 is a plain byte loop, libdeflate's is vectorised
+// and on small images it was the larger part of the wrapper's cost. The header is the one zlib
+// writes for this strategy, so the stream is the same byte for byte.
 std::vector<uint8_t> zlibRle(const uint8_t* data, std::size_t size)
 {
     z_stream z{};
-    initZlib(z, 6, Z_RLE);
-    std::vector<uint8_t> out(deflateBound(&z, uLong(size)));
+    if (deflateInit2(&z, 6, Z_DEFLATED, -15, 9, Z_RLE) != Z_OK)
+        throw std::bad_alloc();
+    const std::size_t bound = deflateBound(&z, uLong(size)) + 6;
+    const std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[bound]);
+    if (!out) {
+        deflateEnd(&z);
+        throw std::bad_alloc();
+    }
+    // CMF: deflate, 32 KiB window; FLG: level flag 0 (zlib's for run-length coding), check bits.
+    out[0] = 0x78;
+    out[1] = 0x01;
     z.next_in = const_cast<uint8_t*>(data);
     z.avail_in = uInt(size);
-    z.next_out = out.data();
-    z.avail_out = uInt(out.size());
+    z.next_out = out.get() + 2;
+    z.avail_out = uInt(bound - 6);
     const int rc = deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
+    const std::size_t n = 2 + z.total_out;
     deflateEnd(&z);
     if (rc != Z_STREAM_END)
         throw std::runtime_error("compression failed");
-    return out;
+    putBigEndian32(out.get() + n, uint32_t(libdeflate_adler32(1, data, size)));
+    return std::vector<uint8_t>(out.get(), out.get() + n + 4);
 }
 
-// Evenly spaced slices of the data, about 1/16 of it.
+// Evenly spaced slices of the data: about 1/16 of a large image, 1/8 of a small one.
 std::vector<uint8_t> sampleOf(const std::vector<uint8_t>& data)
 {
-    const std::size_t slice = std::max<std::size_t>(data.size() / (SampleSlices * 16), 4096);
+    const bool small = data.size() <= SmallImageLimit;
+    const int slices = small ? SmallSampleSlices : SampleSlices;
+    const std::size_t slice = small ? std::max<std::size_t>(data.size() / (SmallSampleSlices * 8), 256)
+                                    : std::max<std::size_t>(data.size() / (SampleSlices * 16), 4096);
     std::vector<uint8_t> sample;
-    for (int i = 0; i < SampleSlices; ++i) {
-        const std::size_t at = data.size() / SampleSlices * std::size_t(i);
+    sample.reserve(std::min(data.size(), slice * std::size_t(slices)));
+    for (int i = 0; i < slices; ++i) {
+        const std::size_t at = data.size() / std::size_t(slices) * std::size_t(i);
         const std::size_t n = std::min(slice, data.size() - at);
         sample.insert(sample.end(), data.begin() + std::ptrdiff_t(at), data.begin() + std::ptrdiff_t(at + n));
     }
@@ -102,11 +122,10 @@ public:
     void finish() override
     {
         std::vector<uint8_t> compressed;
-        if (filtered_ && data_.size() <= WholeTrialLimit) {
-            // Small enough for one band: the trial's run-length output is the result when it wins.
-            compressed = zlibRle(data_.data(), data_.size());
-            if (compressed.size() >= libdeflateZlib(data_.data(), data_.size(), TrialMatchingLevel).size())
-                compressed = libdeflateZlib(data_.data(), data_.size(), level_);
+        if (filtered_ && data_.size() <= SmallImageLimit) {
+            // Small enough for one band: run-length coded in one go here, without threads.
+            compressed = runLengthWins(sampleOf(data_)) ? zlibRle(data_.data(), data_.size())
+                                                        : libdeflateZlib(data_.data(), data_.size(), level_);
         } else if (filtered_ && runLengthWins(sampleOf(data_))) {
             const auto rle = makeRunLengthCompressor(out_, threads_);
             rle->add(data_.data(), data_.size());

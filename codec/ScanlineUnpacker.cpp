@@ -22,6 +22,23 @@ const std::array<uint64_t, 256>& spreadTable()
     return table;
 }
 
+// nibbles[b] holds the 8 bits of b as 8 four-bit pixels, the first pixel in the high nibble of the
+// first byte in memory: one byte of a bit plane, already at PNG's 4-bit layout.
+const std::array<uint32_t, 256>& nibbleTable()
+{
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (unsigned b = 0; b < 256; ++b) {
+            uint8_t bytes[4] = {};
+            for (unsigned j = 0; j < 8; ++j)
+                bytes[j / 2] |= uint8_t(((b >> (7 - j)) & 1) << (j % 2 ? 0 : 4));
+            std::memcpy(&t[b], bytes, 4);
+        }
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace
 
 ScanlineUnpacker::ScanlineUnpacker(const PcxHeader& h, unsigned pngBitDepth)
@@ -53,6 +70,8 @@ void ScanlineUnpacker::unpack(const uint8_t* scanline, uint8_t* out)
     }
     if (copyAsIs_) {
         std::memcpy(out, scanline, rowBytes_);
+    } else if (bits_ == 1 && depth_ == 4 && planes_ <= 4) {
+        unpackPlanarNibbles(scanline, out);
     } else {
         unpackIndices(scanline);
         packIndices(out);
@@ -61,6 +80,28 @@ void ScanlineUnpacker::unpack(const uint8_t* scanline, uint8_t* out)
     const unsigned usedBits = unsigned((std::size_t(width_) * depth_) % 8);
     if (usedBits)
         out[rowBytes_ - 1] &= uint8_t(0xFF << (8 - usedBits));
+}
+
+// Planar 8 or 16 colours straight to 4-bit pixels: each plane byte gives eight nibbles at once,
+// shifted to that plane's bit, with no byte-per-pixel step between.
+void ScanlineUnpacker::unpackPlanarNibbles(const uint8_t* scanline, uint8_t* out) const
+{
+    const auto& nibbles = nibbleTable();
+    const std::size_t whole = width_ / 8;
+    auto group = [&](std::size_t g) {
+        uint32_t acc = 0;
+        for (unsigned p = 0; p < planes_; ++p)
+            acc |= nibbles[scanline[p * bytesPerLine_ + g]] << p;
+        return acc;
+    };
+    for (std::size_t g = 0; g < whole; ++g) {
+        const uint32_t acc = group(g);
+        std::memcpy(out + g * 4, &acc, 4);
+    }
+    if (whole * 4 < rowBytes_) {
+        const uint32_t acc = group(whole);
+        std::memcpy(out + whole * 4, &acc, rowBytes_ - whole * 4);
+    }
 }
 
 void ScanlineUnpacker::unpackIndices(const uint8_t* scanline)

@@ -19,6 +19,7 @@ public:
     static uint8_t maxIndex(const uint8_t* scanline, std::size_t width);
 
 private:
+    void unpackPlanarNibbles(const uint8_t* scanline, uint8_t* pngRow) const;
     void unpackIndices(const uint8_t* scanline);
     void packIndices(uint8_t* pngRow) const;
 
