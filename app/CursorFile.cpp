@@ -16,10 +16,10 @@ QPoint hotSpotOf(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray head = file.read(6 + 16);
-    if (head.size() < 6 + 16)
+    uchar head[6 + 16];
+    if (file.read(reinterpret_cast<char *>(head), sizeof head) != qint64(sizeof head))
         return {};
-    const auto word = [&](int offset) { return qFromLittleEndian<quint16>(head.constData() + offset); };
+    const auto word = [&](int offset) { return qFromLittleEndian<quint16>(head + offset); };
     if (word(0) != 0 || word(2) != 2 || word(4) == 0)
         return {};
     return QPoint(word(6 + 4), word(6 + 6));
