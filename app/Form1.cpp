@@ -1,23 +1,23 @@
 #include "app/Form1.h"
 
-#include "helpers/ApplicationTitle.h"
 #include "app/CursorFile.h"
 #include "app/ErrorReport.h"
-#include "helpers/ErrorTrap.h"
+#include "app/FileListView.h"
 #include "app/ProgressBar.h"
 #include "app/PushButton.h"
-#include "platform/SettingsStore.h"
 #include "app/Skin.h"
 #include "app/Twips.h"
 #include "app/UntrappedFailure.h"
 #include "filelist/FileListModel.h"
-#include "app/FileListView.h"
 #include "filelist/SampleFiles.h"
+#include "helpers/ApplicationTitle.h"
+#include "helpers/ErrorTrap.h"
 #include "helpers/FolderPicker.h"
 #include "platform/DesktopFolder.h"
 #include "platform/EventLoopYield.h"
 #include "platform/PathHelpers.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,8 +48,14 @@ QFont arialBold(qreal points)
     return font;
 }
 
-QFont windowFont() { return arialBold(9); }
-QFont pushButtonFont() { return arialBold(11.25); }
+QFont windowFont()
+{
+    return arialBold(9);
+}
+QFont pushButtonFont()
+{
+    return arialBold(11.25);
+}
 
 // The window and Frame1 fill their backgrounds; Frame4 and the option buttons are drawn
 // transparent over Frame1, so they show the same white (and the style's frame shading) without
@@ -122,10 +128,12 @@ void Form1::createControls()
     Option1->setChecked(true);
 
     const std::pair<QWidget *, const char *> names[] = {
-        {ListView1, "ListView1"},     {ProgressBar1, "ProgressBar1"}, {PushButton1, "PushButton1"},
-        {PushButton4, "PushButton4"}, {PushButton2, "PushButton2"},   {PushButton6, "PushButton6"},
-        {PushButton7, "PushButton7"}, {Frame1, "Frame1"},             {Frame4, "Frame4"},
-        {Text1, "Text1"},             {PushButton9, "PushButton9"},   {Option1, "Option1"},
+        {ListView1, "ListView1"},     {ProgressBar1, "ProgressBar1"},
+        {PushButton1, "PushButton1"}, {PushButton4, "PushButton4"},
+        {PushButton2, "PushButton2"}, {PushButton6, "PushButton6"},
+        {PushButton7, "PushButton7"}, {Frame1, "Frame1"},
+        {Frame4, "Frame4"},           {Text1, "Text1"},
+        {PushButton9, "PushButton9"}, {Option1, "Option1"},
         {Option2, "Option2"},
     };
     for (const auto &[control, name] : names)
@@ -160,9 +168,8 @@ void Form1::placeControls()
     Option2->setGeometry(TwipsRect(240, 1410, 3615, 255));
 
     // The inventory's tab order; the bar and the frames take no focus and drop out of the chain.
-    QWidget *const order[] = {ListView1, ProgressBar1, PushButton1, PushButton4, PushButton2, PushButton6,
-                              PushButton7, Frame1,      Frame4,      Text1,       PushButton9, Option1,
-                              Option2};
+    QWidget *const order[] = {ListView1, ProgressBar1, PushButton1, PushButton4, PushButton2, PushButton6, PushButton7,
+                              Frame1,    Frame4,       Text1,       PushButton9, Option1,     Option2};
     QWidget *previous = nullptr;
     for (QWidget *control : order) {
         if (control->focusPolicy() == Qt::NoFocus)
@@ -257,10 +264,22 @@ void Form1::showPointerUnlessBusy(MousePointer pointer)
         setMousePointer(pointer);
 }
 
-void Form1::Form_MouseMove() { showPointerUnlessBusy(MousePointer::Default); }
-void Form1::Frame1_MouseMove() { showPointerUnlessBusy(MousePointer::Default); }
-void Form1::Frame4_MouseMove() { showPointerUnlessBusy(MousePointer::Default); }
-void Form1::PushButton_MouseMove() { showPointerUnlessBusy(MousePointer::Custom); }
+void Form1::Form_MouseMove()
+{
+    showPointerUnlessBusy(MousePointer::Default);
+}
+void Form1::Frame1_MouseMove()
+{
+    showPointerUnlessBusy(MousePointer::Default);
+}
+void Form1::Frame4_MouseMove()
+{
+    showPointerUnlessBusy(MousePointer::Default);
+}
+void Form1::PushButton_MouseMove()
+{
+    showPointerUnlessBusy(MousePointer::Custom);
+}
 
 // ---- Output location ----
 
@@ -273,8 +292,14 @@ void Form1::storeOutputOptions()
     WriteSetting(QStringLiteral("Option2"), SettingTextOf(Option2->isChecked()));
 }
 
-void Form1::Option1_Click() { storeOutputOptions(); }
-void Form1::Option2_Click() { storeOutputOptions(); }
+void Form1::Option1_Click()
+{
+    storeOutputOptions();
+}
+void Form1::Option2_Click()
+{
+    storeOutputOptions();
+}
 
 void Form1::Text1_Change()
 {

@@ -1,4 +1,3 @@
-#include "helpers/ApplicationTitle.h"
 #include "app/ErrorReport.h"
 #include "app/Form1.h"
 #include "app/ProgressBar.h"
@@ -7,6 +6,7 @@
 #include "conversion/ConversionWindow.h"
 #include "conversion/ProgressDisplay.h"
 #include "filelist/FileListModel.h"
+#include "helpers/ApplicationTitle.h"
 #include "helpers/Dialogs.h"
 #include "platform/Failure.h"
 

@@ -1,25 +1,24 @@
 // The file list's handlers: adding files by dialog, by folder scan, by drag and drop and from
 // the samples; removing and clearing rows; moving a row by dragging it.
-#include "app/Form1.h"
-
-#include "helpers/ApplicationTitle.h"
 #include "app/ErrorReport.h"
-#include "helpers/ErrorTrap.h"
+#include "app/FileListView.h"
+#include "app/Form1.h"
 #include "app/PushButton.h"
-#include "platform/SettingsStore.h"
 #include "app/UntrappedFailure.h"
 #include "filelist/DragAndDrop.h"
 #include "filelist/FileListModel.h"
-#include "app/FileListView.h"
 #include "filelist/FolderFiles.h"
 #include "filelist/FolderScan.h"
 #include "filelist/RowDrag.h"
 #include "filelist/SampleFiles.h"
+#include "helpers/ApplicationTitle.h"
 #include "helpers/Dialogs.h"
+#include "helpers/ErrorTrap.h"
 #include "helpers/FolderPicker.h"
-#include "platform/PathHelpers.h"
 #include "platform/EventLoopYield.h"
+#include "platform/PathHelpers.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
 
 #include <QPixmap>
 
@@ -57,10 +56,10 @@ void Form1::connectFileListHandlers()
     connect(PushButton6, &PushButton::clicked, this, [this] { PushButton6_Click(); });
     connect(PushButton7, &PushButton::clicked, this, [this] { PushButton7_Click(); });
 
-    connect(ListView1, &FileListView::keyDown, this, [this](int key, Qt::KeyboardModifiers shift) {
-        RunWithoutTrap([&] { ListView1_KeyDown(key, shift); });
-    });
-    connect(ListView1, &FileListView::listDoubleClicked, this, [this] { RunWithoutTrap([&] { ListView1_DblClick(); }); });
+    connect(ListView1, &FileListView::keyDown, this,
+            [this](int key, Qt::KeyboardModifiers shift) { RunWithoutTrap([&] { ListView1_KeyDown(key, shift); }); });
+    connect(ListView1, &FileListView::listDoubleClicked, this,
+            [this] { RunWithoutTrap([&] { ListView1_DblClick(); }); });
     connect(ListView1, &FileListView::itemClicked, this,
             [this](int row) { RunWithoutTrap([&] { ListView1_ItemClick(row); }); });
     connect(ListView1, &FileListView::mouseDown, this,
@@ -142,8 +141,9 @@ void Form1::PushButton4_Click()
     trap.run(116, [&] { GetSubDirectories2016(folders, true, yield, ReportApplicationError); });
     // The answer is used as typed: "*" gives "*.*", ".txt" gives "*..txt".
     trap.run(118, [&] {
-        AddFilesOfFolders(folders, QStringLiteral("*.") + answer, yield,
-                          [this](const QStringList &rows) { FileList->append(rows); }, &trap);
+        AddFilesOfFolders(
+            folders, QStringLiteral("*.") + answer, yield, [this](const QStringList &rows) { FileList->append(rows); },
+            &trap);
     });
     trap.run(136, [&] { setMousePointer(MousePointer::Default); });
 }
@@ -242,8 +242,7 @@ void Form1::ListView1_OLEDragDrop(const QMimeData *data)
             RunWithoutTrap([&] {
                 EventLoopYield yield;
                 AddDroppedItems(
-                    items, yield, [this](const QStringList &rows) { FileList->append(rows); },
-                    ReportApplicationError);
+                    items, yield, [this](const QStringList &rows) { FileList->append(rows); }, ReportApplicationError);
             });
         },
         Qt::QueuedConnection);

@@ -28,7 +28,8 @@ LaunchArguments ParseLaunchArguments(const QStringList &arguments, const QString
                 return launch;
             } else {
                 launch.request = LaunchArguments::Request::UsageError;
-                launch.complaints = {QStringLiteral("valdremo: unknown option '%1' (see valdremo --help)").arg(argument)};
+                launch.complaints = {
+                    QStringLiteral("valdremo: unknown option '%1' (see valdremo --help)").arg(argument)};
                 return launch;
             }
             continue;
@@ -45,34 +46,36 @@ LaunchArguments ParseLaunchArguments(const QStringList &arguments, const QString
 
 QString LaunchUsage()
 {
-    return QStringLiteral(
-        "Usage: valdremo [FILE|FOLDER]...\n"
-        "       valdremo --help | --version\n"
-        "\n"
-        "Opens the Valdremo window, which converts PCX images to PNG in batches. Each FILE is\n"
-        "added to the list as given, each FOLDER with every file in it and in its sub-folders,\n"
-        "as if they were dropped on the list; every file is listed once. Names that do not\n"
-        "exist are skipped with a message.\n"
-        "\n"
-        "Options:\n"
-        "  --             end of options (for names that begin with -)\n"
-        "  -h, --help     show this help\n"
-        "  --version      show the version\n");
+    return QStringLiteral("Usage: valdremo [FILE|FOLDER]...\n"
+                          "       valdremo --help | --version\n"
+                          "\n"
+                          "Opens the Valdremo window, which converts PCX images to PNG in batches. Each FILE is\n"
+                          "added to the list as given, each FOLDER with every file in it and in its sub-folders,\n"
+                          "as if they were dropped on the list; every file is listed once. Names that do not\n"
+                          "exist are skipped with a message.\n"
+                          "\n"
+                          "Options:\n"
+                          "  --             end of options (for names that begin with -)\n"
+                          "  -h, --help     show this help\n"
+                          "  --version      show the version\n");
 }
 
 void AddLaunchItems(const QStringList &items, EventLoopYield &yield, const AddRows &addRows)
 {
     QSet<QString> listed;
-    AddDroppedItems(items, yield, [&](const QStringList &rows) {
-        QStringList fresh;
-        for (const QString &row : rows)
-            if (!listed.contains(row)) {
-                listed.insert(row);
-                fresh.append(row);
-            }
-        if (!fresh.isEmpty())
-            addRows(fresh);
-    }, ReportApplicationError);
+    AddDroppedItems(
+        items, yield,
+        [&](const QStringList &rows) {
+            QStringList fresh;
+            for (const QString &row : rows)
+                if (!listed.contains(row)) {
+                    listed.insert(row);
+                    fresh.append(row);
+                }
+            if (!fresh.isEmpty())
+                addRows(fresh);
+        },
+        ReportApplicationError);
 }
 
 void AddLaunchItemsOnceRunning(Form1 &window, const QStringList &items)

@@ -1,8 +1,8 @@
 #include "app/UntrappedFailure.h"
 
 #include "helpers/ApplicationTitle.h"
-#include "helpers/ErrorTrap.h"
 #include "helpers/Dialogs.h"
+#include "helpers/ErrorTrap.h"
 
 #include <QApplication>
 

@@ -74,10 +74,15 @@ double converterAloneMs(const QString &converter, const QStringList &inputs, con
     timer.start();
     for (const QString &input : inputs) {
         const QByteArray program = QFile::encodeName(converter);
-        const QByteArray output = QFile::encodeName(folder + QStringLiteral("/alone-") + QString::number(qHash(input)) + QStringLiteral(".png"));
+        const QByteArray output = QFile::encodeName(folder + QStringLiteral("/alone-") + QString::number(qHash(input))
+                                                    + QStringLiteral(".png"));
         const QByteArray in = QFile::encodeName(input);
-        char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>("-out"), const_cast<char *>("png"),
-                        const_cast<char *>("-o"), const_cast<char *>(output.constData()), const_cast<char *>(in.constData()),
+        char *argv[] = {const_cast<char *>(program.constData()),
+                        const_cast<char *>("-out"),
+                        const_cast<char *>("png"),
+                        const_cast<char *>("-o"),
+                        const_cast<char *>(output.constData()),
+                        const_cast<char *>(in.constData()),
                         nullptr};
         pid_t pid = 0;
         if (posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0) {

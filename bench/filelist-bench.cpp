@@ -2,8 +2,8 @@
 // the rows are in the list and the list has painted, with the longest pause of the event loop
 // meanwhile. Disabled in the normal test run; bench/filelist-bench.sh runs it and prints the figures.
 #include "AppFixture.h"
-#include "filelist/FileListModel.h"
 #include "app/FileListView.h"
+#include "filelist/FileListModel.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -31,7 +31,10 @@ QString makeTree(const QString &root, int tops, int subs, int files)
     clock.start();
     for (int t = 0; t < tops; ++t)
         for (int s = 0; s < subs; ++s) {
-            const QString leaf = QStringLiteral("%1/set%2/roll%3").arg(root).arg(t, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+            const QString leaf = QStringLiteral("%1/set%2/roll%3")
+                                     .arg(root)
+                                     .arg(t, 2, 10, QLatin1Char('0'))
+                                     .arg(s, 2, 10, QLatin1Char('0'));
             QDir().mkpath(leaf);
             for (int f = 0; f < files; ++f) {
                 QFile file(QStringLiteral("%1/img%2.pcx").arg(leaf).arg(f, 5, 10, QLatin1Char('0')));
@@ -76,8 +79,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        const int tops = envInt("BENCH_TOPS", 10), subs = envInt("BENCH_SUBS", 10),
-                  files = envInt("BENCH_FILES", 1000);
+        const int tops = envInt("BENCH_TOPS", 10), subs = envInt("BENCH_SUBS", 10), files = envInt("BENCH_FILES", 1000);
         expected = tops * subs * files;
         everyFile = expected + tops * subs;
         const QString given = qEnvironmentVariable("BENCH_TREE");

@@ -6,18 +6,17 @@
 #include "codec/PngRowFilter.h"
 #include "codec/PngWriter.h"
 
-#include <libdeflate.h>
-#include <zlib.h>
-
-#include <png.h>
-
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <libdeflate.h>
+#include <png.h>
+#include <zlib.h>
 
 namespace {
 
@@ -26,7 +25,7 @@ struct Image {
     std::vector<std::vector<uint8_t>> rows;
 };
 
-Image load(const char* path)
+Image load(const char *path)
 {
     PcxReader reader(path);
     Image image{reader.format(), {}};
@@ -37,32 +36,36 @@ Image load(const char* path)
     return image;
 }
 
-std::size_t writeOurs(const Image& image, const PngWriterOptions& options)
+std::size_t writeOurs(const Image &image, const PngWriterOptions &options)
 {
     NullSink sink;
     PngWriter writer(sink, image.format, options);
-    for (const auto& row : image.rows)
+    for (const auto &row : image.rows)
         writer.writeRow(row.data());
     writer.finish();
     return sink.written;
 }
 
-void countBytes(png_structp png, png_bytep, png_size_t n) { *static_cast<std::size_t*>(png_get_io_ptr(png)) += n; }
-void noFlush(png_structp) {}
+void countBytes(png_structp png, png_bytep, png_size_t n)
+{
+    *static_cast<std::size_t *>(png_get_io_ptr(png)) += n;
+}
+void noFlush(png_structp)
+{}
 
-std::vector<uint8_t> filterAll(const Image& image)
+std::vector<uint8_t> filterAll(const Image &image)
 {
     PngRowFilter filter(image.format);
     const std::size_t filteredRowBytes = image.format.rowBytes() + 1;
     std::vector<uint8_t> out;
-    for (const auto& row : image.rows) {
-        const uint8_t* p = filter.filter(row.data());
+    for (const auto &row : image.rows) {
+        const uint8_t *p = filter.filter(row.data());
         out.insert(out.end(), p, p + filteredRowBytes);
     }
     return out;
 }
 
-std::size_t writeLibpng(const Image& image, int level, int strategy)
+std::size_t writeLibpng(const Image &image, int level, int strategy)
 {
     std::size_t written = 0;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -75,23 +78,23 @@ std::size_t writeLibpng(const Image& image, int level, int strategy)
     png_set_compression_level(png, level);
     if (strategy >= 0)
         png_set_compression_strategy(png, strategy);
-    const PngFormat& f = image.format;
+    const PngFormat &f = image.format;
     png_set_IHDR(png, info, f.width, f.height, f.bitDepth, int(f.colourType), PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> plte;
-    for (const Rgb& c : f.palette)
+    for (const Rgb &c : f.palette)
         plte.push_back({c.r, c.g, c.b});
     if (!plte.empty())
         png_set_PLTE(png, info, plte.data(), int(plte.size()));
     png_write_info(png, info);
-    for (const auto& row : image.rows)
+    for (const auto &row : image.rows)
         png_write_row(png, row.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return written;
 }
 
-void measure(const std::string& name, int repeats, const std::function<std::size_t()>& run)
+void measure(const std::string &name, int repeats, const std::function<std::size_t()> &run)
 {
     std::vector<double> ms;
     std::size_t size = 0;
@@ -105,9 +108,9 @@ void measure(const std::string& name, int repeats, const std::function<std::size
     std::printf("%-40s %9.1f ms cpu %10zu bytes\n", name.c_str(), ms[ms.size() / 2], size);
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     if (argc < 2) {
         std::fprintf(stderr, "usage: png-writers FILE.pcx [repeats]\n");
@@ -129,29 +132,25 @@ int main(int argc, char** argv)
     std::printf("deflate back ends on the %zu filtered bytes:\n", filtered.size());
     for (int level : {1, 2, 3, 4, 5, 6, 9, 12}) {
         measure("  libdeflate level " + std::to_string(level), repeats, [&] {
-            libdeflate_compressor* c = libdeflate_alloc_compressor(level);
+            libdeflate_compressor *c = libdeflate_alloc_compressor(level);
             std::vector<uint8_t> out(libdeflate_zlib_compress_bound(c, filtered.size()));
             const std::size_t n = libdeflate_zlib_compress(c, filtered.data(), filtered.size(), out.data(), out.size());
             libdeflate_free_compressor(c);
             return n;
         });
     }
-    for (const auto& [name, level, strategy] : {std::tuple{"Z_RLE", 6, Z_RLE}, std::tuple{"Z_HUFFMAN_ONLY", 6, Z_HUFFMAN_ONLY},
-                                                 std::tuple{"Z_FILTERED level 3", 3, Z_FILTERED},
-                                                 std::tuple{"Z_FILTERED level 4", 4, Z_FILTERED},
-                                                 std::tuple{"Z_FILTERED level 5", 5, Z_FILTERED},
-                                                 std::tuple{"Z_FILTERED level 6", 6, Z_FILTERED},
-                                                 std::tuple{"default level 1", 1, Z_DEFAULT_STRATEGY},
-                                                 std::tuple{"default level 2", 2, Z_DEFAULT_STRATEGY},
-                                                 std::tuple{"default level 3", 3, Z_DEFAULT_STRATEGY},
-                                                 std::tuple{"default level 4", 4, Z_DEFAULT_STRATEGY},
-                                                 std::tuple{"default level 5", 5, Z_DEFAULT_STRATEGY},
-                                                 std::tuple{"default level 6", 6, Z_DEFAULT_STRATEGY}}) {
+    for (const auto &[name, level, strategy] :
+         {std::tuple{"Z_RLE", 6, Z_RLE}, std::tuple{"Z_HUFFMAN_ONLY", 6, Z_HUFFMAN_ONLY},
+          std::tuple{"Z_FILTERED level 3", 3, Z_FILTERED}, std::tuple{"Z_FILTERED level 4", 4, Z_FILTERED},
+          std::tuple{"Z_FILTERED level 5", 5, Z_FILTERED}, std::tuple{"Z_FILTERED level 6", 6, Z_FILTERED},
+          std::tuple{"default level 1", 1, Z_DEFAULT_STRATEGY}, std::tuple{"default level 2", 2, Z_DEFAULT_STRATEGY},
+          std::tuple{"default level 3", 3, Z_DEFAULT_STRATEGY}, std::tuple{"default level 4", 4, Z_DEFAULT_STRATEGY},
+          std::tuple{"default level 5", 5, Z_DEFAULT_STRATEGY}, std::tuple{"default level 6", 6, Z_DEFAULT_STRATEGY}}) {
         measure(std::string("  zlib ") + name, repeats, [&, level = level, strategy = strategy] {
             z_stream z{};
             deflateInit2(&z, level, Z_DEFLATED, 15, 9, strategy);
             std::vector<uint8_t> out(deflateBound(&z, uLong(filtered.size())));
-            z.next_in = const_cast<uint8_t*>(filtered.data());
+            z.next_in = const_cast<uint8_t *>(filtered.data());
             z.avail_in = uInt(filtered.size());
             z.next_out = out.data();
             z.avail_out = uInt(out.size());

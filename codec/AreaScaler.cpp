@@ -16,14 +16,13 @@ ImageSize fitWithinSquare(ImageSize image, uint32_t box)
     return {shorter(image.width, image.height), box};
 }
 
-PngFormat scaledFormat(const PngFormat& source, ImageSize target)
+PngFormat scaledFormat(const PngFormat &source, ImageSize target)
 {
     PngFormat f;
     f.width = target.width;
     f.height = target.height;
     f.bitDepth = 8;
-    f.colourType = source.colourType == PngFormat::ColourType::Indexed ? PngFormat::ColourType::Rgb
-                                                                        : source.colourType;
+    f.colourType = source.colourType == PngFormat::ColourType::Indexed ? PngFormat::ColourType::Rgb : source.colourType;
     // The resolution describes the original; a thumbnail has none.
     return f;
 }
@@ -42,7 +41,7 @@ std::vector<AreaScaler::Span> AreaScaler::spans(uint32_t sourceLength, uint32_t 
     return result;
 }
 
-AreaScaler::AreaScaler(const PngFormat& source, ImageSize target, EmitRow emit)
+AreaScaler::AreaScaler(const PngFormat &source, ImageSize target, EmitRow emit)
     : source_(source), target_(target), emit_(std::move(emit))
 {
     if (target.width == 0 || target.height == 0 || target.width > source.width || target.height > source.height)
@@ -53,7 +52,7 @@ AreaScaler::AreaScaler(const PngFormat& source, ImageSize target, EmitRow emit)
     columns_ = spans(source.width, target.width);
     rows_ = spans(source.height, target.height);
     palette_ = source.palette;
-    palette_.resize(256);  // indices beyond the palette read as black
+    palette_.resize(256); // indices beyond the palette read as black
     pixels_.resize(std::size_t(source.width) * channels_);
     rowSums_.assign(std::size_t(target.width) * channels_, 0);
     current_.assign(rowSums_.size(), 0);
@@ -61,7 +60,7 @@ AreaScaler::AreaScaler(const PngFormat& source, ImageSize target, EmitRow emit)
     out_.resize(current_.size());
 }
 
-void AreaScaler::expand(const uint8_t* pngRow)
+void AreaScaler::expand(const uint8_t *pngRow)
 {
     const unsigned depth = source_.bitDepth;
     const auto index = [&](uint32_t x) -> unsigned {
@@ -78,7 +77,7 @@ void AreaScaler::expand(const uint8_t* pngRow)
         break;
     case PngFormat::ColourType::Indexed:
         for (uint32_t x = 0; x < source_.width; ++x) {
-            const Rgb& c = palette_[index(x)];
+            const Rgb &c = palette_[index(x)];
             pixels_[3 * x] = c.r;
             pixels_[3 * x + 1] = c.g;
             pixels_[3 * x + 2] = c.b;
@@ -91,13 +90,12 @@ void AreaScaler::expand(const uint8_t* pngRow)
     }
 }
 
-template <unsigned Channels>
-void AreaScaler::reduceAcross()
+template <unsigned Channels> void AreaScaler::reduceAcross()
 {
     // Most source pixels lie inside one output pixel; only those on a boundary are split.
     const uint32_t across = target_.width;
-    const uint8_t* p = pixels_.data();
-    uint64_t* sums = rowSums_.data();
+    const uint8_t *p = pixels_.data();
+    uint64_t *sums = rowSums_.data();
     for (uint32_t x = 0; x < source_.width; ++x, p += Channels) {
         const Span s = columns_[x];
         uint64_t v[Channels];
@@ -109,7 +107,7 @@ void AreaScaler::reduceAcross()
             for (unsigned c = 0; c < Channels; ++c)
                 v[c] = p[c];
         }
-        uint64_t* first = sums + std::size_t(s.first) * Channels;
+        uint64_t *first = sums + std::size_t(s.first) * Channels;
         if (s.firstWeight == across) {
             for (unsigned c = 0; c < Channels; ++c)
                 first[c] += v[c] * across;
@@ -122,7 +120,7 @@ void AreaScaler::reduceAcross()
     }
 }
 
-void AreaScaler::addRow(const uint8_t* pngRow)
+void AreaScaler::addRow(const uint8_t *pngRow)
 {
     if (sourceRow_ >= source_.height)
         throw std::logic_error("AreaScaler: more rows than the source has");
@@ -131,11 +129,17 @@ void AreaScaler::addRow(const uint8_t* pngRow)
     // Across: the row reduced to the output width, alpha-weighted when there is alpha.
     std::fill(rowSums_.begin(), rowSums_.end(), 0);
     switch (channels_) {
-    case 1: reduceAcross<1>(); break;
-    case 3: reduceAcross<3>(); break;
-    default: reduceAcross<4>(); break;
+    case 1:
+        reduceAcross<1>();
+        break;
+    case 3:
+        reduceAcross<3>();
+        break;
+    default:
+        reduceAcross<4>();
+        break;
     }
-    const std::vector<uint64_t>& sums = rowSums_;
+    const std::vector<uint64_t> &sums = rowSums_;
 
     // Down: into the output row this source row falls in, and the next one for what spills over.
     const Span r = rows_[sourceRow_];
@@ -154,13 +158,13 @@ void AreaScaler::addRow(const uint8_t* pngRow)
     }
 }
 
-void AreaScaler::emitRow(std::vector<uint64_t>& sums)
+void AreaScaler::emitRow(std::vector<uint64_t> &sums)
 {
-    const uint64_t area = uint64_t(source_.width) * source_.height;  // every output pixel's total weight
+    const uint64_t area = uint64_t(source_.width) * source_.height; // every output pixel's total weight
     const unsigned ch = channels_;
     for (uint32_t x = 0; x < target_.width; ++x) {
-        const uint64_t* s = &sums[std::size_t(x) * ch];
-        uint8_t* o = &out_[std::size_t(x) * ch];
+        const uint64_t *s = &sums[std::size_t(x) * ch];
+        uint8_t *o = &out_[std::size_t(x) * ch];
         if (ch == 4) {
             const uint64_t alpha = s[3];
             for (unsigned c = 0; c < 3; ++c)

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -15,7 +16,7 @@
 
 namespace {
 
-std::string folderOf(const std::string& path)
+std::string folderOf(const std::string &path)
 {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos)
@@ -23,7 +24,7 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string nameOf(const std::string& path)
+std::string nameOf(const std::string &path)
 {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -39,8 +40,7 @@ mode_t newFileMode()
 // A hidden name beside `name` that no one else uses: ".NAME.XXXXXX", the name shortened so that the
 // whole stays within the 255-byte limit. `create` makes the file under a candidate and returns 0 or
 // errno; EEXIST means try another. Returns the name that worked, or throws the errno.
-template <class Create>
-std::string createUnderFreshName(const std::string& name, Create create)
+template <class Create> std::string createUnderFreshName(const std::string &name, Create create)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -60,7 +60,7 @@ std::string createUnderFreshName(const std::string& name, Create create)
     throw EEXIST;
 }
 
-const char* kindOf(mode_t mode)
+const char *kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
         return "is a folder";
@@ -75,14 +75,14 @@ const char* kindOf(mode_t mode)
     return "not a regular file";
 }
 
-}  // namespace
+} // namespace
 
 void AtomicOutputFile::installSignalCleanup()
 {
     SignalCleanup::install();
 }
 
-AtomicOutputFile::AtomicOutputFile(const std::string& targetPath, std::optional<FileIdentity> input,
+AtomicOutputFile::AtomicOutputFile(const std::string &targetPath, std::optional<FileIdentity> input,
                                    Temporary temporary)
     : target_(targetPath), input_(input)
 {
@@ -93,7 +93,7 @@ AtomicOutputFile::AtomicOutputFile(const std::string& targetPath, std::optional<
         if (S_ISDIR(named.st_mode))
             refuse("is a folder");
         if (S_ISLNK(named.st_mode)) {
-            char* resolved = ::realpath(targetPath.c_str(), nullptr);
+            char *resolved = ::realpath(targetPath.c_str(), nullptr);
             if (!resolved) {
                 // Like cp: a file is not created where a dangling link points, which could be
                 // anywhere its maker chose.
@@ -129,12 +129,12 @@ AtomicOutputFile::~AtomicOutputFile()
         discard();
 }
 
-void AtomicOutputFile::refuse(const std::string& reason) const
+void AtomicOutputFile::refuse(const std::string &reason) const
 {
     throw CodecError(ExitCode::OutputFailed, "cannot write " + target_ + ": " + reason);
 }
 
-void AtomicOutputFile::fail(const std::string& what, int error) const
+void AtomicOutputFile::fail(const std::string &what, int error) const
 {
     throw CodecError(ExitCode::OutputFailed, what + " " + target_ + ": " + std::strerror(error));
 }
@@ -177,9 +177,10 @@ bool AtomicOutputFile::openUnnamed()
         fail("cannot write", errno);
     }
     procPath_ = "/proc/self/fd/" + std::to_string(fd_);
-    struct stat viaProc {}, direct {};
-    if (::stat(procPath_.c_str(), &viaProc) == 0 && ::fstat(fd_, &direct) == 0 && viaProc.st_ino == direct.st_ino &&
-        viaProc.st_dev == direct.st_dev)
+    struct stat viaProc {
+    }, direct{};
+    if (::stat(procPath_.c_str(), &viaProc) == 0 && ::fstat(fd_, &direct) == 0 && viaProc.st_ino == direct.st_ino
+        && viaProc.st_dev == direct.st_dev)
         return true;
     ::close(fd_);
     fd_ = -1;
@@ -190,7 +191,7 @@ void AtomicOutputFile::createNamed()
 {
     SignalBlock block;
     try {
-        tempName_ = createUnderFreshName(name_, [this](const std::string& candidate) {
+        tempName_ = createUnderFreshName(name_, [this](const std::string &candidate) {
             fd_ = ::openat(folderFd_, candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
             return fd_ < 0 ? errno : 0;
         });
@@ -218,12 +219,12 @@ void AtomicOutputFile::discard()
     folderFd_ = -1;
 }
 
-void AtomicOutputFile::write(const uint8_t* data, std::size_t size)
+void AtomicOutputFile::write(const uint8_t *data, std::size_t size)
 {
     sink_->write(data, size);
 }
 
-void AtomicOutputFile::keepOwnerAndMode(const std::optional<Existing>& existing)
+void AtomicOutputFile::keepOwnerAndMode(const std::optional<Existing> &existing)
 {
     if (!existing) {
         // An unnamed file already has the mode a new file gets (umask, default ACL).
@@ -259,7 +260,7 @@ void AtomicOutputFile::commit()
         fd_ = -1;
         renameIntoPlace(existing.has_value());
     }
-    discard();  // closes what is still open; the temporary name is gone by now
+    discard(); // closes what is still open; the temporary name is gone by now
     committed_ = true;
 }
 
@@ -275,12 +276,12 @@ void AtomicOutputFile::linkIntoPlace(bool targetExists)
             return;
         if (errno != EEXIST)
             fail("cannot write", errno);
-        inspectTarget();  // someone made it meanwhile: replace it only if we may
+        inspectTarget(); // someone made it meanwhile: replace it only if we may
     }
     try {
-        tempName_ = createUnderFreshName(name_, [this](const std::string& candidate) {
+        tempName_ = createUnderFreshName(name_, [this](const std::string &candidate) {
             return ::linkat(AT_FDCWD, procPath_.c_str(), folderFd_, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
-                                                                                                              : errno;
+                                                                                                               : errno;
         });
     } catch (int error) {
         fail("cannot write", error);
@@ -299,8 +300,8 @@ void AtomicOutputFile::renameIntoPlace(bool targetExists)
             return;
         }
         if (errno == EEXIST)
-            inspectTarget();  // someone made it meanwhile: replace it only if we may
-        else if (errno != EINVAL)  // EINVAL: the file system cannot promise "no replace"
+            inspectTarget();      // someone made it meanwhile: replace it only if we may
+        else if (errno != EINVAL) // EINVAL: the file system cannot promise "no replace"
             fail("cannot write", errno);
     }
     if (::renameat(folderFd_, tempName_.c_str(), folderFd_, name_.c_str()) != 0)

@@ -1,8 +1,5 @@
 #include "codec/BandedDeflate.h"
 
-#include <libdeflate.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -13,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include <libdeflate.h>
+#include <zlib.h>
+
 namespace {
 
 constexpr std::size_t WindowSize = 32 * 1024;
@@ -21,26 +21,26 @@ constexpr std::size_t IdatChunkSize = 1 << 20;
 struct Band {
     std::vector<uint8_t> input;
     std::size_t inputSize = 0;
-    std::vector<uint8_t> dictionary;  // the previous band's last 32 KiB
+    std::vector<uint8_t> dictionary; // the previous band's last 32 KiB
     bool last = false;
-    std::vector<uint8_t> output;      // raw deflate, ending byte-aligned (or final for the last band)
+    std::vector<uint8_t> output; // raw deflate, ending byte-aligned (or final for the last band)
     uint32_t adler = 1;
     bool done = false;
     std::exception_ptr error;
 };
 
-void compressBand(Band& band, int level, int strategy)
+void compressBand(Band &band, int level, int strategy)
 {
     z_stream z{};
     // Raw deflate: the zlib header and checksum are written once for the joined stream.
     if (deflateInit2(&z, level, Z_DEFLATED, -15, 9, strategy) != Z_OK)
         throw std::bad_alloc();
     struct End {
-        z_stream& z;
+        z_stream &z;
         ~End() { deflateEnd(&z); }
     } end{z};
-    if (!band.dictionary.empty() &&
-        deflateSetDictionary(&z, band.dictionary.data(), uInt(band.dictionary.size())) != Z_OK)
+    if (!band.dictionary.empty()
+        && deflateSetDictionary(&z, band.dictionary.data(), uInt(band.dictionary.size())) != Z_OK)
         throw std::runtime_error("compression failed");
     band.output.resize(deflateBound(&z, uLong(band.input.size())) + 16);
     z.next_in = band.input.data();
@@ -61,10 +61,10 @@ void compressBand(Band& band, int level, int strategy)
     std::vector<uint8_t>().swap(band.input);
 }
 
-class BandedDeflateCompressor : public IdatCompressor {
+class BandedDeflateCompressor : public IdatCompressor
+{
 public:
-    BandedDeflateCompressor(PngChunkWriter& out, const BandedDeflateOptions& options)
-        : out_(out), options_(options)
+    BandedDeflateCompressor(PngChunkWriter &out, const BandedDeflateOptions &options) : out_(out), options_(options)
     {
         unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
         // The producer (decoding and filtering) keeps one core busy too; one band in flight per
@@ -76,7 +76,7 @@ public:
 
     ~BandedDeflateCompressor() override { stopWorkers(); }
 
-    void add(const uint8_t* data, std::size_t size) override
+    void add(const uint8_t *data, std::size_t size) override
     {
         while (size > 0) {
             if (current_.size() == options_.bandSize)
@@ -162,7 +162,7 @@ private:
         write(band->output.data(), band->output.size());
     }
 
-    void write(const uint8_t* data, std::size_t size)
+    void write(const uint8_t *data, std::size_t size)
     {
         while (size > 0) {
             const std::size_t n = std::min(size, IdatChunkSize - chunk_.size());
@@ -196,7 +196,7 @@ private:
             stopping_ = true;
         }
         wake_.notify_all();
-        for (std::thread& t : workers_)
+        for (std::thread &t : workers_)
             t.join();
         workers_.clear();
     }
@@ -226,7 +226,7 @@ private:
         }
     }
 
-    PngChunkWriter& out_;
+    PngChunkWriter &out_;
     BandedDeflateOptions options_;
     unsigned threads_ = 1;
     std::size_t maxInFlight_ = 2;
@@ -238,15 +238,15 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
-    std::deque<std::shared_ptr<Band>> queue_;     // waiting for a worker
-    std::deque<std::shared_ptr<Band>> inFlight_;  // submitted, not yet written, in order
+    std::deque<std::shared_ptr<Band>> queue_;    // waiting for a worker
+    std::deque<std::shared_ptr<Band>> inFlight_; // submitted, not yet written, in order
     std::vector<std::thread> workers_;
     bool stopping_ = false;
 };
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<IdatCompressor> makeBandedDeflateCompressor(PngChunkWriter& out, const BandedDeflateOptions& options)
+std::unique_ptr<IdatCompressor> makeBandedDeflateCompressor(PngChunkWriter &out, const BandedDeflateOptions &options)
 {
     return std::make_unique<BandedDeflateCompressor>(out, options);
 }

@@ -12,10 +12,10 @@
 // number of threads, so the output is the same byte for byte whatever `threads` is. Memory holds
 // a few bands, whatever the size of the image. `threads` 0 means one per processor core.
 struct BandedDeflateOptions {
-    int level = 6;       // zlib level
-    int strategy = 0;    // zlib strategy (Z_DEFAULT_STRATEGY, Z_RLE...)
+    int level = 6;    // zlib level
+    int strategy = 0; // zlib strategy (Z_DEFAULT_STRATEGY, Z_RLE...)
     std::size_t bandSize = std::size_t(1) << 20;
     unsigned threads = 0;
 };
 
-std::unique_ptr<IdatCompressor> makeBandedDeflateCompressor(PngChunkWriter& out, const BandedDeflateOptions& options);
+std::unique_ptr<IdatCompressor> makeBandedDeflateCompressor(PngChunkWriter &out, const BandedDeflateOptions &options);

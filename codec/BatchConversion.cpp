@@ -10,9 +10,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
+
 #include <fcntl.h>
 #include <malloc.h>
-#include <new>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -43,7 +44,7 @@ void installForwarding()
     for (int s : forwardedSignals) {
         struct sigaction old {};
         if (sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
-            continue;  // a signal the parent chose to ignore stays ignored
+            continue; // a signal the parent chose to ignore stays ignored
         sigaction(s, &sa, nullptr);
     }
 }
@@ -58,14 +59,14 @@ sigset_t blockForwardedSignals()
     return old;
 }
 
-std::string failureLine(const std::string& input, const std::string& message)
+std::string failureLine(const std::string &input, const std::string &message)
 {
     return "pcx2png: " + input + ": " + message + "\n";
 }
 
-void writeAll(int fd, const std::string& text)
+void writeAll(int fd, const std::string &text)
 {
-    const char* p = text.data();
+    const char *p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
@@ -79,17 +80,17 @@ void writeAll(int fd, const std::string& text)
 }
 
 // The options of the whole batch, the same for every input.
-const ConversionOptions* batchOptions = nullptr;
+const ConversionOptions *batchOptions = nullptr;
 
-ConversionResult convertOne(const std::string& input, const std::optional<std::string>& output)
+ConversionResult convertOne(const std::string &input, const std::optional<std::string> &output)
 {
     return convertPcxToPng(input, output ? *output : defaultOutputPath(input), *batchOptions);
 }
 
-int convertInTurn(const std::vector<std::string>& inputs, const std::optional<std::string>& output)
+int convertInTurn(const std::vector<std::string> &inputs, const std::optional<std::string> &output)
 {
     int worst = 0;
-    for (const std::string& input : inputs) {
+    for (const std::string &input : inputs) {
         const ConversionResult r = convertOne(input, output);
         if (r.code != ExitCode::Converted)
             writeAll(STDERR_FILENO, failureLine(input, r.message));
@@ -114,8 +115,8 @@ struct Result {
 
 // In a worker process: takes the next input from the shared counter until none is left, and
 // reports each through the pipe.
-[[noreturn]] void runWorker(const std::vector<std::string>& inputs, const std::optional<std::string>& output,
-                            std::atomic<uint32_t>& next, int reports, const sigset_t& mask)
+[[noreturn]] void runWorker(const std::vector<std::string> &inputs, const std::optional<std::string> &output,
+                            std::atomic<uint32_t> &next, int reports, const sigset_t &mask)
 {
     // The parent's forwarding is not ours: a signal here removes our own temporary file instead.
     for (int s : forwardedSignals) {
@@ -132,29 +133,30 @@ struct Result {
         if (i >= inputs.size())
             break;
         Record started{i, -1, 0};
-        writeAll(reports, std::string(reinterpret_cast<const char*>(&started), sizeof started));
+        writeAll(reports, std::string(reinterpret_cast<const char *>(&started), sizeof started));
         const ConversionResult r = convertOne(inputs[i], output);
         const std::string line = r.code == ExitCode::Converted ? "" : failureLine(inputs[i], r.message);
         Record done{i, toInt(r.code), uint32_t(line.size())};
-        writeAll(reports, std::string(reinterpret_cast<const char*>(&done), sizeof done) + line);
+        writeAll(reports, std::string(reinterpret_cast<const char *>(&done), sizeof done) + line);
     }
     ::_exit(0);
 }
 
 struct Worker {
     pid_t pid = -1;
-    int reports = -1;      // read end of its pipe
-    std::string received;  // bytes not yet parsed into records
-    long current = -1;     // the input it works on
+    int reports = -1;     // read end of its pipe
+    std::string received; // bytes not yet parsed into records
+    long current = -1;    // the input it works on
 };
 
-class WorkerPool {
+class WorkerPool
+{
 public:
-    WorkerPool(const std::vector<std::string>& inputs, const std::optional<std::string>& output, unsigned workers)
+    WorkerPool(const std::vector<std::string> &inputs, const std::optional<std::string> &output, unsigned workers)
         : inputs_(inputs), output_(output), results_(inputs.size())
     {
-        void* shared = ::mmap(nullptr, sizeof(std::atomic<uint32_t>), PROT_READ | PROT_WRITE,
-                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        void *shared =
+            ::mmap(nullptr, sizeof(std::atomic<uint32_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         if (shared != MAP_FAILED)
             next_ = new (shared) std::atomic<uint32_t>(0);
         for (unsigned i = 0; i < workers && next_; ++i)
@@ -223,14 +225,14 @@ private:
     void waitForReports()
     {
         std::vector<pollfd> fds;
-        for (const Worker& w : workers_)
+        for (const Worker &w : workers_)
             fds.push_back({w.reports, POLLIN, 0});
         if (::poll(fds.data(), fds.size(), -1) < 0)
-            return;  // interrupted: try again
+            return; // interrupted: try again
         for (std::size_t k = fds.size(); k-- > 0;) {
             if (!fds[k].revents)
                 continue;
-            Worker& w = workers_[k];
+            Worker &w = workers_[k];
             char buffer[4096];
             const ssize_t n = ::read(w.reports, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR)
@@ -244,7 +246,7 @@ private:
         }
     }
 
-    void parse(Worker& w)
+    void parse(Worker &w)
     {
         while (w.received.size() >= sizeof(Record)) {
             Record r;
@@ -255,7 +257,7 @@ private:
                 w.received.clear();
                 return;
             }
-            Result& result = results_[r.index];
+            Result &result = results_[r.index];
             if (r.code < 0) {
                 result.started = true;
                 w.current = long(r.index);
@@ -275,8 +277,7 @@ private:
         workers_.erase(workers_.begin() + std::ptrdiff_t(k));
         ::close(w.reports);
         int status = 0;
-        while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {}
         const sigset_t mask = blockForwardedSignals();
         for (unsigned i = 0; i < MaxJobs; ++i)
             if (runningChildren[i] == w.pid)
@@ -285,32 +286,32 @@ private:
         if (w.current >= 0) {
             const std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
                                                         : "exit code " + std::to_string(WEXITSTATUS(status));
-            results_[std::size_t(w.current)] = {true, true, toInt(ExitCode::OutputFailed),
-                                                failureLine(inputs_[std::size_t(w.current)],
-                                                            "conversion ended by " + how)};
+            results_[std::size_t(w.current)] = {
+                true, true, toInt(ExitCode::OutputFailed),
+                failureLine(inputs_[std::size_t(w.current)], "conversion ended by " + how)};
         }
         if (next_->load() < inputs_.size())
             start();
     }
 
-    const std::vector<std::string>& inputs_;
-    const std::optional<std::string>& output_;
+    const std::vector<std::string> &inputs_;
+    const std::optional<std::string> &output_;
     std::vector<Result> results_;
-    std::atomic<uint32_t>* next_ = nullptr;
+    std::atomic<uint32_t> *next_ = nullptr;
     std::vector<Worker> workers_;
 };
 
-int convertInParallel(const std::vector<std::string>& inputs, const std::optional<std::string>& output,
+int convertInParallel(const std::vector<std::string> &inputs, const std::optional<std::string> &output,
                       unsigned workers)
 {
     installForwarding();
     return WorkerPool(inputs, output, workers).run();
 }
 
-}  // namespace
+} // namespace
 
-int convertAll(const std::vector<std::string>& inputs, const std::optional<std::string>& output,
-               const ConversionOptions& options, unsigned jobs)
+int convertAll(const std::vector<std::string> &inputs, const std::optional<std::string> &output,
+               const ConversionOptions &options, unsigned jobs)
 {
     batchOptions = &options;
     if (jobs == 0)

@@ -12,5 +12,5 @@
 // highest exit code. Several at a time run in `jobs` worker processes that take the inputs in turn,
 // so that each has its own output file to clean up on a signal and a crash ends one input, not the
 // batch.
-int convertAll(const std::vector<std::string>& inputs, const std::optional<std::string>& output,
-               const ConversionOptions& options, unsigned jobs);
+int convertAll(const std::vector<std::string> &inputs, const std::optional<std::string> &output,
+               const ConversionOptions &options, unsigned jobs);

@@ -6,9 +6,10 @@
 #include <string>
 
 // A failure of one conversion, carrying the exit code it maps to and a one-line reason.
-class CodecError : public std::runtime_error {
+class CodecError : public std::runtime_error
+{
 public:
-    CodecError(ExitCode code, const std::string& reason) : std::runtime_error(reason), code_(code) {}
+    CodecError(ExitCode code, const std::string &reason) : std::runtime_error(reason), code_(code) {}
     ExitCode code() const { return code_; }
 
 private:

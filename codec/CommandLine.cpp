@@ -5,7 +5,7 @@
 namespace {
 
 // A count from 1 to 256 written in plain digits, or 0 when it is not one.
-unsigned parseJobCount(const std::string& text)
+unsigned parseJobCount(const std::string &text)
 {
     if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
         return 0;
@@ -14,7 +14,7 @@ unsigned parseJobCount(const std::string& text)
 }
 
 // N of --size: decimal digits only, 1 to MaxFitWithin; 0 when it is anything else.
-uint32_t parseSize(const std::string& text)
+uint32_t parseSize(const std::string &text)
 {
     if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
         return 0;
@@ -22,14 +22,14 @@ uint32_t parseSize(const std::string& text)
     return n <= MaxFitWithin ? n : 0;
 }
 
-}  // namespace
+} // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& args)
+CommandLine parseCommandLine(const std::vector<std::string> &args)
 {
     CommandLine cl;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        const std::string &a = args[i];
         if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
             cl.inputs.push_back(a);
         } else if (a == "--") {
@@ -70,8 +70,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             }
             cl.fitWithin = parseSize(args[++i]);
             if (cl.fitWithin == 0) {
-                cl.error = "option " + a + " needs a whole number from 1 to " + std::to_string(MaxFitWithin) + ", not '" +
-                           args[i] + "'";
+                cl.error = "option " + a + " needs a whole number from 1 to " + std::to_string(MaxFitWithin) + ", not '"
+                    + args[i] + "'";
                 return cl;
             }
         } else if (a == "-o" || a == "--output") {
@@ -98,7 +98,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     return cl;
 }
 
-std::string defaultOutputPath(const std::string& input)
+std::string defaultOutputPath(const std::string &input)
 {
     const auto slash = input.find_last_of('/');
     const auto nameStart = slash == std::string::npos ? 0 : slash + 1;

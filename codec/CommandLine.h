@@ -15,15 +15,15 @@ struct CommandLine {
     Action action = Action::Convert;
     std::vector<std::string> inputs;
     std::optional<std::string> output;
-    unsigned jobs = 0;  // inputs converted at a time; 0: one per processor core
-    uint32_t fitWithin = 0;  // --size N; 0 when not given
-    std::string error;  // set when the arguments are unusable
+    unsigned jobs = 0;      // inputs converted at a time; 0: one per processor core
+    uint32_t fitWithin = 0; // --size N; 0 when not given
+    std::string error;      // set when the arguments are unusable
 };
 
-CommandLine parseCommandLine(const std::vector<std::string>& args);
+CommandLine parseCommandLine(const std::vector<std::string> &args);
 
 // INPUT with its extension (if any, in the last path component) replaced by ".png".
-std::string defaultOutputPath(const std::string& input);
+std::string defaultOutputPath(const std::string &input);
 
 std::string helpText();
 

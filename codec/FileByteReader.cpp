@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-int openRegularFileForReading(const std::string& path, struct stat& info)
+int openRegularFileForReading(const std::string &path, struct stat &info)
 {
     // O_NONBLOCK: opening a FIFO that nobody writes to would otherwise wait for a writer forever.
     // O_NOCTTY: a terminal given as input must not become our controlling terminal.
@@ -19,7 +20,7 @@ int openRegularFileForReading(const std::string& path, struct stat& info)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throw CodecError(ExitCode::InputUnreadable, std::string("cannot open: ") + std::strerror(errno));
-    const auto refuse = [fd](const std::string& reason) {
+    const auto refuse = [fd](const std::string &reason) {
         ::close(fd);
         throw CodecError(ExitCode::InputUnreadable, reason);
     };
@@ -40,8 +41,7 @@ FileByteReader::FileByteReader(int fd, uint64_t begin, uint64_t end, std::size_t
       // No larger than the range, and not zero-filled: pread writes every byte before it is read.
       capacity_(std::max<std::size_t>(1, std::size_t(std::min<uint64_t>(bufferSize, end > begin ? end - begin : 0)))),
       buffer_(new uint8_t[capacity_])
-{
-}
+{}
 
 bool FileByteReader::refill()
 {
@@ -56,7 +56,7 @@ bool FileByteReader::refill()
     if (got < 0)
         throw CodecError(ExitCode::InputUnreadable, std::string("read error: ") + std::strerror(errno));
     if (got == 0) {
-        end_ = fileOffset_;  // the file shrank while we read it
+        end_ = fileOffset_; // the file shrank while we read it
         return false;
     }
     filled_ = std::size_t(got);
@@ -64,7 +64,7 @@ bool FileByteReader::refill()
     return true;
 }
 
-std::size_t FileByteReader::read(uint8_t* out, std::size_t n)
+std::size_t FileByteReader::read(uint8_t *out, std::size_t n)
 {
     std::size_t done = 0;
     while (done < n) {

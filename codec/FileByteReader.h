@@ -11,11 +11,12 @@ struct stat;
 // Opens an input file for reading without ever blocking: a FIFO without a writer, a device or a
 // terminal is refused by its type before anything is read from it. Fills `info` from the open file.
 // Throws CodecError(InputUnreadable) with "cannot open: reason", "is a folder" or "not a regular file".
-int openRegularFileForReading(const std::string& path, struct stat& info);
+int openRegularFileForReading(const std::string &path, struct stat &info);
 
 // Reads a byte range of an open file front to back through a small buffer, so that memory does not
 // grow with the file. Read errors throw CodecError(InputUnreadable).
-class FileByteReader {
+class FileByteReader
+{
 public:
     FileByteReader(int fd, uint64_t begin, uint64_t end, std::size_t bufferSize = 64 * 1024);
 
@@ -28,7 +29,7 @@ public:
     }
 
     // The buffered bytes not yet consumed, refilling first when none are left; false at the end.
-    bool buffered(const uint8_t*& data, std::size_t& size)
+    bool buffered(const uint8_t *&data, std::size_t &size)
     {
         if (pos_ == filled_ && !refill())
             return false;
@@ -39,7 +40,7 @@ public:
     void consume(std::size_t n) { pos_ += n; }
 
     // Copies up to n bytes; returns how many were available.
-    std::size_t read(uint8_t* out, std::size_t n);
+    std::size_t read(uint8_t *out, std::size_t n);
 
     // Offset in the file of the next byte next() would return.
     uint64_t offset() const { return fileOffset_ - (filled_ - pos_); }
@@ -49,7 +50,7 @@ private:
 
     int fd_;
     uint64_t end_;
-    uint64_t fileOffset_;  // file offset just after the buffered bytes
+    uint64_t fileOffset_; // file offset just after the buffered bytes
     std::size_t capacity_;
     std::unique_ptr<uint8_t[]> buffer_;
     std::size_t pos_ = 0;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -12,7 +13,7 @@ FileDescriptorSink::FileDescriptorSink(int fd, std::string name) : fd_(fd), name
     buffer_.reserve(256 * 1024);
 }
 
-void FileDescriptorSink::write(const uint8_t* data, std::size_t size)
+void FileDescriptorSink::write(const uint8_t *data, std::size_t size)
 {
     if (buffer_.size() + size > buffer_.capacity())
         flush();
@@ -28,7 +29,7 @@ void FileDescriptorSink::flush()
     buffer_.clear();
 }
 
-void FileDescriptorSink::writeAll(const uint8_t* p, std::size_t left)
+void FileDescriptorSink::writeAll(const uint8_t *p, std::size_t left)
 {
     while (left > 0) {
         const ssize_t n = ::write(fd_, p, left);

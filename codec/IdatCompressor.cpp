@@ -2,14 +2,14 @@
 
 #include "codec/BandedDeflate.h"
 
-#include <libdeflate.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <vector>
+
+#include <libdeflate.h>
+#include <zlib.h>
 
 namespace {
 
@@ -31,9 +31,9 @@ constexpr int TrialMatchingLevel = 1;
 
 // The bounds below are larger than any output and are never zero-filled: only the bytes written are
 // touched, and they are copied into a vector of their own size.
-std::vector<uint8_t> libdeflateZlib(const uint8_t* data, std::size_t size, int level)
+std::vector<uint8_t> libdeflateZlib(const uint8_t *data, std::size_t size, int level)
 {
-    libdeflate_compressor* c = libdeflate_alloc_compressor(level);
+    libdeflate_compressor *c = libdeflate_alloc_compressor(level);
     if (!c)
         throw std::bad_alloc();
     const std::size_t bound = libdeflate_zlib_compress_bound(c, size);
@@ -50,7 +50,7 @@ std::vector<uint8_t> libdeflateZlib(const uint8_t* data, std::size_t size, int l
 // Raw deflate wrapped here: zlib's own Adler-32 is a plain byte loop, libdeflate's is vectorised
 // and on small images it was the larger part of the wrapper's cost. The header is the one zlib
 // writes for this strategy, so the stream is the same byte for byte.
-std::vector<uint8_t> zlibRle(const uint8_t* data, std::size_t size)
+std::vector<uint8_t> zlibRle(const uint8_t *data, std::size_t size)
 {
     z_stream z{};
     if (deflateInit2(&z, 6, Z_DEFLATED, -15, 9, Z_RLE) != Z_OK)
@@ -64,7 +64,7 @@ std::vector<uint8_t> zlibRle(const uint8_t* data, std::size_t size)
     // CMF: deflate, 32 KiB window; FLG: level flag 0 (zlib's for run-length coding), check bits.
     out[0] = 0x78;
     out[1] = 0x01;
-    z.next_in = const_cast<uint8_t*>(data);
+    z.next_in = const_cast<uint8_t *>(data);
     z.avail_in = uInt(size);
     z.next_out = out.get() + 2;
     z.avail_out = uInt(bound - 6);
@@ -78,7 +78,7 @@ std::vector<uint8_t> zlibRle(const uint8_t* data, std::size_t size)
 }
 
 // Evenly spaced slices of the data: about 1/16 of a large image, 1/8 of a small one.
-std::vector<uint8_t> sampleOf(const std::vector<uint8_t>& data)
+std::vector<uint8_t> sampleOf(const std::vector<uint8_t> &data)
 {
     const bool small = data.size() <= SmallImageLimit;
     const int slices = small ? SmallSampleSlices : SampleSlices;
@@ -94,14 +94,14 @@ std::vector<uint8_t> sampleOf(const std::vector<uint8_t>& data)
     return sample;
 }
 
-bool runLengthWins(const std::vector<uint8_t>& sample)
+bool runLengthWins(const std::vector<uint8_t> &sample)
 {
-    return zlibRle(sample.data(), sample.size()).size() <
-           libdeflateZlib(sample.data(), sample.size(), TrialMatchingLevel).size();
+    return zlibRle(sample.data(), sample.size()).size()
+        < libdeflateZlib(sample.data(), sample.size(), TrialMatchingLevel).size();
 }
 
 // Run-length coded rows go through the banded compressor, which uses every core on big images.
-std::unique_ptr<IdatCompressor> makeRunLengthCompressor(PngChunkWriter& out, unsigned threads)
+std::unique_ptr<IdatCompressor> makeRunLengthCompressor(PngChunkWriter &out, unsigned threads)
 {
     BandedDeflateOptions options;
     options.strategy = Z_RLE;
@@ -109,15 +109,16 @@ std::unique_ptr<IdatCompressor> makeRunLengthCompressor(PngChunkWriter& out, uns
     return makeBandedDeflateCompressor(out, options);
 }
 
-class OneShotCompressor : public IdatCompressor {
+class OneShotCompressor : public IdatCompressor
+{
 public:
-    OneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level, bool filtered, unsigned threads)
+    OneShotCompressor(PngChunkWriter &out, std::size_t totalSize, int level, bool filtered, unsigned threads)
         : out_(out), level_(level), filtered_(filtered), threads_(threads)
     {
         data_.reserve(totalSize);
     }
 
-    void add(const uint8_t* row, std::size_t size) override { data_.insert(data_.end(), row, row + size); }
+    void add(const uint8_t *row, std::size_t size) override { data_.insert(data_.end(), row, row + size); }
 
     void finish() override
     {
@@ -141,7 +142,7 @@ public:
     }
 
 private:
-    PngChunkWriter& out_;
+    PngChunkWriter &out_;
     int level_;
     bool filtered_;
     unsigned threads_;
@@ -151,16 +152,16 @@ private:
 // For images too large to hold: the first rows are kept until there is a sample large enough to
 // choose the zlib strategy, then everything goes through the banded compressor, which holds a few
 // bands whatever the size of the image and uses every core.
-class StreamingCompressor : public IdatCompressor {
+class StreamingCompressor : public IdatCompressor
+{
 public:
     static constexpr std::size_t SampleSize = 1 << 20;
 
-    StreamingCompressor(PngChunkWriter& out, int level, bool filtered, unsigned threads)
+    StreamingCompressor(PngChunkWriter &out, int level, bool filtered, unsigned threads)
         : out_(out), level_(level), filtered_(filtered), threads_(threads)
-    {
-    }
+    {}
 
-    void add(const uint8_t* row, std::size_t size) override
+    void add(const uint8_t *row, std::size_t size) override
     {
         if (bands_) {
             bands_->add(row, size);
@@ -196,7 +197,7 @@ private:
         std::vector<uint8_t>().swap(head_);
     }
 
-    PngChunkWriter& out_;
+    PngChunkWriter &out_;
     int level_;
     bool filtered_;
     unsigned threads_;
@@ -204,16 +205,15 @@ private:
     std::vector<uint8_t> head_;
 };
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<IdatCompressor> makeOneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level,
+std::unique_ptr<IdatCompressor> makeOneShotCompressor(PngChunkWriter &out, std::size_t totalSize, int level,
                                                       bool filtered, unsigned threads)
 {
     return std::make_unique<OneShotCompressor>(out, totalSize, level, filtered, threads);
 }
 
-std::unique_ptr<IdatCompressor> makeStreamingCompressor(PngChunkWriter& out, int level, bool filtered,
-                                                        unsigned threads)
+std::unique_ptr<IdatCompressor> makeStreamingCompressor(PngChunkWriter &out, int level, bool filtered, unsigned threads)
 {
     return std::make_unique<StreamingCompressor>(out, level, filtered, threads);
 }

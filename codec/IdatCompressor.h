@@ -7,10 +7,11 @@
 #include <memory>
 
 // Compresses the filtered rows into the zlib stream of the IDAT chunks.
-class IdatCompressor {
+class IdatCompressor
+{
 public:
     virtual ~IdatCompressor() = default;
-    virtual void add(const uint8_t* filteredRow, std::size_t size) = 0;
+    virtual void add(const uint8_t *filteredRow, std::size_t size) = 0;
     virtual void finish() = 0;
 };
 
@@ -19,7 +20,7 @@ public:
 // smallest, but memory grows with the image. The streaming compressor keeps only a few bands in
 // memory, for images too large for that. `filtered` says the rows went through PNG's
 // predicting filters; `threads` (0: one per core) only changes the speed, never the output.
-std::unique_ptr<IdatCompressor> makeOneShotCompressor(PngChunkWriter& out, std::size_t totalSize, int level,
+std::unique_ptr<IdatCompressor> makeOneShotCompressor(PngChunkWriter &out, std::size_t totalSize, int level,
                                                       bool filtered, unsigned threads);
-std::unique_ptr<IdatCompressor> makeStreamingCompressor(PngChunkWriter& out, int level, bool filtered,
+std::unique_ptr<IdatCompressor> makeStreamingCompressor(PngChunkWriter &out, int level, bool filtered,
                                                         unsigned threads);

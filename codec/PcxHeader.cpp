@@ -7,24 +7,35 @@
 
 namespace {
 
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t le16(const uint8_t *p)
+{
+    return uint16_t(p[0] | (p[1] << 8));
+}
 
-[[noreturn]] void reject(const std::string& reason) { throw CodecError(ExitCode::NotPcx, reason); }
+[[noreturn]] void reject(const std::string &reason)
+{
+    throw CodecError(ExitCode::NotPcx, reason);
+}
 
 bool isKnownLayout(unsigned bits, unsigned planes)
 {
     switch (bits) {
-    case 1: return planes >= 1 && planes <= 4;  // monochrome, planar 4/8/16 colours
-    case 2: return planes == 1;                 // CGA 4 colours
-    case 4: return planes == 1;                 // packed 16 colours
-    case 8: return planes == 1 || planes == 3 || planes == 4;  // 256 colours, RGB, RGBA
-    default: return false;
+    case 1:
+        return planes >= 1 && planes <= 4; // monochrome, planar 4/8/16 colours
+    case 2:
+        return planes == 1; // CGA 4 colours
+    case 4:
+        return planes == 1; // packed 16 colours
+    case 8:
+        return planes == 1 || planes == 3 || planes == 4; // 256 colours, RGB, RGBA
+    default:
+        return false;
     }
 }
 
-}  // namespace
+} // namespace
 
-PcxHeader parsePcxHeader(const uint8_t* b, std::size_t size, uint64_t maxPixels)
+PcxHeader parsePcxHeader(const uint8_t *b, std::size_t size, uint64_t maxPixels)
 {
     if (size < PcxHeader::Size) {
         if (size == 0 || b[0] != 0x0A)
@@ -54,8 +65,8 @@ PcxHeader parsePcxHeader(const uint8_t* b, std::size_t size, uint64_t maxPixels)
     h.paletteInfo = le16(b + 68);
 
     if (!isKnownLayout(h.bitsPerPixel, h.planes))
-        reject("unsupported layout: " + std::to_string(h.bitsPerPixel) + " bits x " +
-               std::to_string(h.planes) + " planes");
+        reject("unsupported layout: " + std::to_string(h.bitsPerPixel) + " bits x " + std::to_string(h.planes)
+               + " planes");
 
     // The window is inclusive. Positions are taken modulo 2^16 so that writers storing negative
     // positions (signed 16-bit) still give the right size; a window with Max < Min then wraps to a
@@ -71,23 +82,23 @@ PcxHeader parsePcxHeader(const uint8_t* b, std::size_t size, uint64_t maxPixels)
     if (h.bytesPerLine == 0)
         reject("bytes per line is 0");
     if (h.bytesPerLine < neededBytes)
-        reject("bytes per line (" + std::to_string(h.bytesPerLine) + ") too small for width " +
-               std::to_string(h.width));
+        reject("bytes per line (" + std::to_string(h.bytesPerLine) + ") too small for width "
+               + std::to_string(h.width));
     if (uint64_t(h.width) * h.height > maxPixels)
         reject("image too large: " + std::to_string(h.width) + " x " + std::to_string(h.height));
     return h;
 }
 
-bool hasPrintResolution(const PcxHeader& h)
+bool hasPrintResolution(const PcxHeader &h)
 {
     const unsigned x = h.horizontalDpi, y = h.verticalDpi;
     if (x == 0 || y == 0)
         return false;
     if (x == h.width && y == h.height)
         return false;
-    static const unsigned screens[][2] = {{320, 200}, {640, 200}, {640, 350}, {640, 480}, {720, 348},
-                                          {800, 600}, {1024, 768}, {1280, 1024}};
-    for (const auto& s : screens)
+    static const unsigned screens[][2] = {{320, 200}, {640, 200}, {640, 350},  {640, 480},
+                                          {720, 348}, {800, 600}, {1024, 768}, {1280, 1024}};
+    for (const auto &s : screens)
         if (x == s[0] && y == s[1])
             return false;
     return true;

@@ -4,18 +4,21 @@
 
 namespace {
 
-Rgb entry(const uint8_t* p) { return Rgb{p[0], p[1], p[2]}; }
-
-bool allSame(const Palette& colours)
+Rgb entry(const uint8_t *p)
 {
-    return std::all_of(colours.begin(), colours.end(), [&](const Rgb& c) { return c == colours[0]; });
+    return Rgb{p[0], p[1], p[2]};
+}
+
+bool allSame(const Palette &colours)
+{
+    return std::all_of(colours.begin(), colours.end(), [&](const Rgb &c) { return c == colours[0]; });
 }
 
 // CGA 4-colour images (2 bits x 1 plane) written for the CGA keep no RGB colours. Byte 0 of the
 // header palette holds the background colour (0..15) in its upper four bits, and byte 3 holds three
 // flags in bits 7..5: colour burst off, palette 1 (cyan/magenta/white instead of
 // green/red/brown) and high intensity.
-Palette cgaPalette(const PcxHeader& h)
+Palette cgaPalette(const PcxHeader &h)
 {
     const Palette ega = defaultEgaPalette();
     const uint8_t flags = h.headerPalette[3];
@@ -40,9 +43,9 @@ Palette cgaPalette(const PcxHeader& h)
 // A 2-bit header holding nothing but the CGA bytes (background nibble, three flag bits, all other
 // bytes of the first four entries zero) is a CGA file; anything else is an RGB palette written by a
 // later program.
-bool looksLikeCgaHeader(const PcxHeader& h)
+bool looksLikeCgaHeader(const PcxHeader &h)
 {
-    const auto& p = h.headerPalette;
+    const auto &p = h.headerPalette;
     if ((p[0] & 0x0F) != 0 || (p[3] & 0x1F) != 0)
         return false;
     for (int i : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11})
@@ -52,12 +55,12 @@ bool looksLikeCgaHeader(const PcxHeader& h)
 }
 
 // The CGA settings byte alone: a header palette whose bytes after the first are all zero.
-bool onlyFirstByteSet(const PcxHeader& h)
+bool onlyFirstByteSet(const PcxHeader &h)
 {
     return std::all_of(h.headerPalette.begin() + 1, h.headerPalette.end(), [](uint8_t b) { return b == 0; });
 }
 
-}  // namespace
+} // namespace
 
 Palette defaultEgaPalette()
 {
@@ -67,7 +70,7 @@ Palette defaultEgaPalette()
             {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
 }
 
-Palette headerPaletteColours(const PcxHeader& h)
+Palette headerPaletteColours(const PcxHeader &h)
 {
     const unsigned count = 1u << (h.bitsPerPixel * h.planes);
     Palette colours;
@@ -84,8 +87,8 @@ Palette headerPaletteColours(const PcxHeader& h)
         // (black, dark blue) or only the CGA foreground/background byte in its first byte means
         // plain black and white, as PC Paintbrush showed it.
         const Palette ega = defaultEgaPalette();
-        if (noPaletteInfo || colours[0] == colours[1] || (colours[0] == ega[0] && colours[1] == ega[1]) ||
-            onlyFirstByteSet(h))
+        if (noPaletteInfo || colours[0] == colours[1] || (colours[0] == ega[0] && colours[1] == ega[1])
+            || onlyFirstByteSet(h))
             return {{0, 0, 0}, {255, 255, 255}};
         return colours;
     }
@@ -104,7 +107,7 @@ Palette headerPaletteColours(const PcxHeader& h)
     return colours;
 }
 
-Palette rgbTriples(const uint8_t* bytes, unsigned count)
+Palette rgbTriples(const uint8_t *bytes, unsigned count)
 {
     Palette colours(count);
     for (unsigned i = 0; i < count; ++i)
@@ -112,7 +115,7 @@ Palette rgbTriples(const uint8_t* bytes, unsigned count)
     return colours;
 }
 
-Palette trailingPaletteColours(const uint8_t* bytes)
+Palette trailingPaletteColours(const uint8_t *bytes)
 {
     Palette colours(256);
     for (unsigned i = 0; i < 256; ++i)
@@ -122,7 +125,7 @@ Palette trailingPaletteColours(const uint8_t* bytes)
     return colours;
 }
 
-bool isGrayRamp(const Palette& palette, unsigned bitDepth)
+bool isGrayRamp(const Palette &palette, unsigned bitDepth)
 {
     if (palette.empty() || palette.size() > (1u << bitDepth))
         return false;

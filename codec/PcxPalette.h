@@ -7,7 +7,7 @@
 
 struct Rgb {
     uint8_t r = 0, g = 0, b = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
+    friend bool operator==(const Rgb &, const Rgb &) = default;
 };
 using Palette = std::vector<Rgb>;
 
@@ -17,14 +17,14 @@ Palette defaultEgaPalette();
 
 // The colours of an indexed-colour image whose palette lives in the header (up to 16 colours:
 // 1-bit monochrome, CGA 4-colour, planar and packed 16-colour layouts).
-Palette headerPaletteColours(const PcxHeader& header);
+Palette headerPaletteColours(const PcxHeader &header);
 
 // The 256-colour palette stored after the pixel data (768 bytes that follow the 0x0C marker), or
 // a gray ramp when the file has none.
-Palette trailingPaletteColours(const uint8_t* bytes768OrNull);
+Palette trailingPaletteColours(const uint8_t *bytes768OrNull);
 
 // `count` RGB triples as they stand.
-Palette rgbTriples(const uint8_t* bytes, unsigned count);
+Palette rgbTriples(const uint8_t *bytes, unsigned count);
 
 // Gray level of index i in a PNG grayscale image of the given bit depth.
 inline uint8_t grayLevel(unsigned index, unsigned bitDepth)
@@ -34,4 +34,4 @@ inline uint8_t grayLevel(unsigned index, unsigned bitDepth)
 
 // True when palette entry i is exactly the gray level of i at this bit depth for every entry,
 // so the image can be stored as grayscale without changing any pixel.
-bool isGrayRamp(const Palette& palette, unsigned bitDepth);
+bool isGrayRamp(const Palette &palette, unsigned bitDepth);

@@ -7,25 +7,29 @@
 
 #include <algorithm>
 #include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr uint64_t TrailingPaletteSize = 769;  // 0x0C marker + 256 RGB triples
+constexpr uint64_t TrailingPaletteSize = 769; // 0x0C marker + 256 RGB triples
 constexpr uint64_t ScanCacheLimit = 4u << 20;
 
 unsigned smallestDepthFor(unsigned maxIndex)
 {
-    if (maxIndex < 2) return 1;
-    if (maxIndex < 4) return 2;
-    if (maxIndex < 16) return 4;
+    if (maxIndex < 2)
+        return 1;
+    if (maxIndex < 4)
+        return 2;
+    if (maxIndex < 16)
+        return 4;
     return 8;
 }
 
-}  // namespace
+} // namespace
 
-PcxReader::PcxReader(const std::string& path, uint64_t maxPixels)
+PcxReader::PcxReader(const std::string &path, uint64_t maxPixels)
 {
     struct stat st {};
     fd_ = openRegularFileForReading(path, st);
@@ -165,7 +169,7 @@ void PcxReader::settle256ColourPalette()
     else if (markerAtEnd && !(whole.complete && header_.paletteInfo == 2))
         paletteAt = endMarker;
     else if (whole.complete && whole.dataEnd < fileSize_ && byteAt(whole.dataEnd) == 0x0C)
-        paletteAt = whole.dataEnd;  // the file ends inside the palette, or right after its marker
+        paletteAt = whole.dataEnd; // the file ends inside the palette, or right after its marker
 
     std::vector<uint8_t> paletteBytes;
     if (paletteAt) {
@@ -182,15 +186,16 @@ void PcxReader::settle256ColourPalette()
             whole = scanPixelData(dataEnd_);
     }
     // A cut palette is not a grayscale placeholder: its missing entries are black, as reported.
-    Palette palette = paletteColoursFound_ ? rgbTriples(paletteBytes.data(), 256)
-                                           : trailingPaletteColours(paletteBytes.empty() ? nullptr : paletteBytes.data());
+    Palette palette = paletteColoursFound_
+        ? rgbTriples(paletteBytes.data(), 256)
+        : trailingPaletteColours(paletteBytes.empty() ? nullptr : paletteBytes.data());
     // Only the colours the pixels use are stored, with the fewest bits that index them.
     palette.resize(std::size_t(whole.maxIndex) + 1);
     format_.palette = std::move(palette);
     format_.bitDepth = uint8_t(smallestDepthFor(whole.maxIndex));
 }
 
-void PcxReader::readRow(uint8_t* pngRow)
+void PcxReader::readRow(uint8_t *pngRow)
 {
     const std::size_t n = scanline_.size();
     if (useCache_) {

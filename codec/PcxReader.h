@@ -15,23 +15,24 @@ class ScanlineReader;
 
 // Reads a PCX file row by row as PNG rows. Opening reads the header, finds the palette and decides
 // the PNG type; memory stays proportional to the image width.
-class PcxReader {
+class PcxReader
+{
 public:
     // Throws CodecError: InputUnreadable when the file cannot be opened or read, NotPcx when it is
     // not a PCX file we can decode.
-    explicit PcxReader(const std::string& path, uint64_t maxPixels = MaxPcxPixels);
+    explicit PcxReader(const std::string &path, uint64_t maxPixels = MaxPcxPixels);
     ~PcxReader();
-    PcxReader(const PcxReader&) = delete;
-    PcxReader& operator=(const PcxReader&) = delete;
+    PcxReader(const PcxReader &) = delete;
+    PcxReader &operator=(const PcxReader &) = delete;
 
-    const PcxHeader& header() const { return header_; }
-    const PngFormat& format() const { return format_; }
+    const PcxHeader &header() const { return header_; }
+    const PngFormat &format() const { return format_; }
     // Bytes of pixel data in the file (the RLE stream or the raw scanlines).
     uint64_t dataSize() const { return dataEnd_ - PcxHeader::Size; }
 
     // Next row in PNG layout (format().rowBytes() bytes). Pixels beyond the end of the data are
     // index 0 (black; transparent in RGBA).
-    void readRow(uint8_t* pngRow);
+    void readRow(uint8_t *pngRow);
     // The first row that lacked data, once one has been read.
     std::optional<uint32_t> firstTruncatedRow() const { return firstTruncatedRow_; }
 
@@ -64,9 +65,9 @@ private:
     std::unique_ptr<ScanlineReader> scanlines_;
     std::unique_ptr<ScanlineUnpacker> unpacker_;
     std::vector<uint8_t> scanline_;
-    std::vector<uint8_t> fullRow_;  // RGBA row when the alpha plane is dropped
+    std::vector<uint8_t> fullRow_; // RGBA row when the alpha plane is dropped
     bool dropAlpha_ = false;
-    bool useCache_ = false;  // rows come from cache_, filled by the last scanPixelData()
+    bool useCache_ = false; // rows come from cache_, filled by the last scanPixelData()
     std::vector<uint8_t> cache_;
     std::optional<uint32_t> cacheIncompleteRow_;
     uint32_t rowsRead_ = 0;

@@ -3,33 +3,33 @@
 #include "codec/AreaScaler.h"
 #include "codec/AtomicOutputFile.h"
 #include "codec/CodecError.h"
-#include "codec/PcxReader.h"
-
 #include "codec/FileDescriptorSink.h"
+#include "codec/PcxReader.h"
 
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 // Upper bound of the scanline bytes the file's pixel data can produce: an RLE pair yields at most
 // 63 bytes. Below it the image cannot be complete, so memory is not reserved for all of it.
-uint64_t decodableBytes(const PcxReader& reader)
+uint64_t decodableBytes(const PcxReader &reader)
 {
     const uint64_t n = reader.dataSize();
     return reader.header().rleEncoded ? n / 2 * 63 + 63 : n;
 }
 
-}  // namespace
+} // namespace
 
-ConversionResult encodePcxAsPng(PcxReader& reader, OutputSink& sink, const PngWriterOptions& options,
+ConversionResult encodePcxAsPng(PcxReader &reader, OutputSink &sink, const PngWriterOptions &options,
                                 uint32_t fitWithin)
 {
-    const PngFormat& format = reader.format();
+    const PngFormat &format = reader.format();
     PngWriterOptions png = options;
     const uint64_t needed = uint64_t(reader.header().height) * reader.header().scanlineBytes();
     if (needed > decodableBytes(reader))
@@ -47,7 +47,7 @@ ConversionResult encodePcxAsPng(PcxReader& reader, OutputSink& sink, const PngWr
         writer.finish();
     } else {
         PngWriter writer(sink, scaledFormat(format, fitted), png);
-        AreaScaler scaler(format, fitted, [&](const uint8_t* scaled) { writer.writeRow(scaled); });
+        AreaScaler scaler(format, fitted, [&](const uint8_t *scaled) { writer.writeRow(scaled); });
         for (uint32_t y = 0; y < format.height; ++y) {
             reader.readRow(row.data());
             scaler.addRow(row.data());
@@ -56,19 +56,20 @@ ConversionResult encodePcxAsPng(PcxReader& reader, OutputSink& sink, const PngWr
     }
 
     if (const auto found = reader.paletteColoursFound()) {
-        return {ExitCode::Truncated, "truncated palette: " + std::to_string(*found) +
-                                         " of 256 colours present, the others are black"};
+        return {ExitCode::Truncated,
+                "truncated palette: " + std::to_string(*found) + " of 256 colours present, the others are black"};
     }
     if (const auto first = reader.firstTruncatedRow()) {
-        return {ExitCode::Truncated, "truncated pixel data: rows " + std::to_string(*first + 1) + " to " +
-                                         std::to_string(format.height) + " are incomplete, filled with black"};
+        return {ExitCode::Truncated,
+                "truncated pixel data: rows " + std::to_string(*first + 1) + " to " + std::to_string(format.height)
+                    + " are incomplete, filled with black"};
     }
     return {};
 }
 
 namespace {
 
-ConversionResult writeToStandardOutput(PcxReader& reader, const ConversionOptions& options)
+ConversionResult writeToStandardOutput(PcxReader &reader, const ConversionOptions &options)
 {
     struct stat st {};
     if (::fstat(STDOUT_FILENO, &st) != 0)
@@ -82,10 +83,10 @@ ConversionResult writeToStandardOutput(PcxReader& reader, const ConversionOption
     return result;
 }
 
-}  // namespace
+} // namespace
 
-ConversionResult convertPcxToPng(const std::string& inputPath, const std::string& outputPath,
-                                 const ConversionOptions& options)
+ConversionResult convertPcxToPng(const std::string &inputPath, const std::string &outputPath,
+                                 const ConversionOptions &options)
 {
     try {
         PcxReader reader(inputPath, options.maxPixels);
@@ -95,11 +96,11 @@ ConversionResult convertPcxToPng(const std::string& inputPath, const std::string
         ConversionResult result = encodePcxAsPng(reader, out, options.png, options.fitWithin);
         out.commit();
         return result;
-    } catch (const CodecError& e) {
+    } catch (const CodecError &e) {
         return {e.code(), e.what()};
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return {ExitCode::OutputFailed, "out of memory"};
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         return {ExitCode::OutputFailed, e.what()};
     }
 }

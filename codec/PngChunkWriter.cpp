@@ -8,7 +8,7 @@ void PngChunkWriter::writeSignature()
     sink_.write(signature, sizeof signature);
 }
 
-void PngChunkWriter::writeChunk(const char type[4], const uint8_t* data, std::size_t size)
+void PngChunkWriter::writeChunk(const char type[4], const uint8_t *data, std::size_t size)
 {
     uint8_t head[8];
     putBigEndian32(head, uint32_t(size));

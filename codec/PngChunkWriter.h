@@ -6,18 +6,19 @@
 #include <cstdint>
 
 // Frames PNG chunks: length, type, data, CRC-32 of type and data.
-class PngChunkWriter {
+class PngChunkWriter
+{
 public:
-    explicit PngChunkWriter(OutputSink& sink) : sink_(sink) {}
+    explicit PngChunkWriter(OutputSink &sink) : sink_(sink) {}
 
     void writeSignature();
-    void writeChunk(const char type[4], const uint8_t* data, std::size_t size);
+    void writeChunk(const char type[4], const uint8_t *data, std::size_t size);
 
 private:
-    OutputSink& sink_;
+    OutputSink &sink_;
 };
 
-inline void putBigEndian32(uint8_t* p, uint32_t v)
+inline void putBigEndian32(uint8_t *p, uint32_t v)
 {
     p[0] = uint8_t(v >> 24);
     p[1] = uint8_t(v >> 16);

@@ -13,16 +13,19 @@ struct PngFormat {
     uint32_t height = 0;
     ColourType colourType = ColourType::Rgb;
     uint8_t bitDepth = 8;
-    Palette palette;             // Indexed only
-    uint16_t horizontalDpi = 0;  // written as pHYs when both are set
+    Palette palette;            // Indexed only
+    uint16_t horizontalDpi = 0; // written as pHYs when both are set
     uint16_t verticalDpi = 0;
 
     unsigned channels() const
     {
         switch (colourType) {
-        case ColourType::Rgb: return 3;
-        case ColourType::Rgba: return 4;
-        default: return 1;
+        case ColourType::Rgb:
+            return 3;
+        case ColourType::Rgba:
+            return 4;
+        default:
+            return 1;
         }
     }
     std::size_t rowBytes() const { return (std::size_t(width) * channels() * bitDepth + 7) / 8; }

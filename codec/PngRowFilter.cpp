@@ -5,7 +5,7 @@
 namespace {
 
 // Bytes of one complete pixel, at least 1: how far back the filters look for the left neighbour.
-unsigned bytesPerPixel(const PngFormat& f)
+unsigned bytesPerPixel(const PngFormat &f)
 {
     const unsigned bits = f.channels() * f.bitDepth;
     return bits < 8 ? 1 : bits / 8;
@@ -15,7 +15,7 @@ unsigned bytesPerPixel(const PngFormat& f)
 // heuristic). |int8_t(b)| is min(b, 256 - b) in unsigned bytes, which the compiler turns into a
 // byte-wise minimum and a sum of absolute differences. Always inlined, so that it is built for
 // each processor variant of filter() below.
-[[gnu::always_inline]] inline uint32_t cost(const uint8_t* bytes, std::size_t n)
+[[gnu::always_inline]] inline uint32_t cost(const uint8_t *bytes, std::size_t n)
 {
     uint32_t sum = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -29,8 +29,8 @@ unsigned bytesPerPixel(const PngFormat& f)
 // The four predicting filters of one row. Each loop is simple enough for the compiler to
 // vectorise; the first `bpp` bytes have no left neighbour (taken as 0). Always inlined, as cost().
 template <unsigned Bpp>
-[[gnu::always_inline]] inline void filterAll(const uint8_t* row, const uint8_t* up, std::size_t n, std::size_t bpp,
-                                             uint8_t* sub, uint8_t* upF, uint8_t* avg, uint8_t* pae)
+[[gnu::always_inline]] inline void filterAll(const uint8_t *row, const uint8_t *up, std::size_t n, std::size_t bpp,
+                                             uint8_t *sub, uint8_t *upF, uint8_t *avg, uint8_t *pae)
 {
     const std::size_t step = Bpp ? Bpp : bpp;
     const std::size_t head = step < n ? step : n;
@@ -38,7 +38,7 @@ template <unsigned Bpp>
         sub[i] = row[i];
         upF[i] = uint8_t(row[i] - up[i]);
         avg[i] = uint8_t(row[i] - (up[i] >> 1));
-        pae[i] = uint8_t(row[i] - up[i]);  // Paeth with a = c = 0 predicts b
+        pae[i] = uint8_t(row[i] - up[i]); // Paeth with a = c = 0 predicts b
     }
     for (std::size_t i = step; i < n; ++i) {
         const uint8_t x = row[i], a = row[i - step], b = up[i];
@@ -58,12 +58,11 @@ template <unsigned Bpp>
     }
 }
 
-}  // namespace
+} // namespace
 
-PngRowFilter::PngRowFilter(const PngFormat& format)
+PngRowFilter::PngRowFilter(const PngFormat &format)
     : rowBytes_(format.rowBytes()), bpp_(bytesPerPixel(format)),
-      adaptive_(format.colourType != PngFormat::ColourType::Indexed && format.bitDepth >= 8),
-      previous_(rowBytes_, 0)
+      adaptive_(format.colourType != PngFormat::ColourType::Indexed && format.bitDepth >= 8), previous_(rowBytes_, 0)
 {
     for (int f = 0; f < (adaptive_ ? 5 : 1); ++f)
         candidates_[f].resize(rowBytes_ + 1);
@@ -71,24 +70,32 @@ PngRowFilter::PngRowFilter(const PngFormat& format)
 
 // Built for AVX2 too and chosen at start-up where the processor has it: twice the bytes per step
 // (measured: 1.24 M instructions for the rows of a 143x101 RGB image, 0.52 M with AVX2).
-__attribute__((target_clones("avx2", "default"))) const uint8_t* PngRowFilter::filter(const uint8_t* row)
+__attribute__((target_clones("avx2", "default"))) const uint8_t *PngRowFilter::filter(const uint8_t *row)
 {
-    uint8_t* none = candidates_[0].data();
+    uint8_t *none = candidates_[0].data();
     none[0] = 0;
     std::memcpy(none + 1, row, rowBytes_);
     if (!adaptive_)
         return none;
 
-    uint8_t* out[5];
+    uint8_t *out[5];
     for (int f = 0; f < 5; ++f) {
         candidates_[f][0] = uint8_t(f);
         out[f] = candidates_[f].data() + 1;
     }
     switch (bpp_) {
-    case 1: filterAll<1>(row, previous_.data(), rowBytes_, 1, out[1], out[2], out[3], out[4]); break;
-    case 3: filterAll<3>(row, previous_.data(), rowBytes_, 3, out[1], out[2], out[3], out[4]); break;
-    case 4: filterAll<4>(row, previous_.data(), rowBytes_, 4, out[1], out[2], out[3], out[4]); break;
-    default: filterAll<0>(row, previous_.data(), rowBytes_, bpp_, out[1], out[2], out[3], out[4]); break;
+    case 1:
+        filterAll<1>(row, previous_.data(), rowBytes_, 1, out[1], out[2], out[3], out[4]);
+        break;
+    case 3:
+        filterAll<3>(row, previous_.data(), rowBytes_, 3, out[1], out[2], out[3], out[4]);
+        break;
+    case 4:
+        filterAll<4>(row, previous_.data(), rowBytes_, 4, out[1], out[2], out[3], out[4]);
+        break;
+    default:
+        filterAll<0>(row, previous_.data(), rowBytes_, bpp_, out[1], out[2], out[3], out[4]);
+        break;
     }
     int best = 0;
     uint32_t bestCost = cost(out[0], rowBytes_);

@@ -3,21 +3,20 @@
 #include <cmath>
 #include <vector>
 
-PngWriter::PngWriter(OutputSink& sink, const PngFormat& format, const PngWriterOptions& options)
+PngWriter::PngWriter(OutputSink &sink, const PngFormat &format, const PngWriterOptions &options)
     : chunks_(sink), filter_(format), rowBytes_(format.rowBytes())
 {
     const uint64_t total = filteredSize(format);
     const bool eightBitPalette = format.colourType == PngFormat::ColourType::Indexed && format.bitDepth == 8;
     const int level = eightBitPalette ? options.eightBitPaletteLevel : options.oneShotLevel;
     if (total <= options.oneShotLimit)
-        compressor_ = makeOneShotCompressor(chunks_, std::size_t(total), level, filter_.adaptive(),
-                                            options.threads);
+        compressor_ = makeOneShotCompressor(chunks_, std::size_t(total), level, filter_.adaptive(), options.threads);
     else
         compressor_ = makeStreamingCompressor(chunks_, options.streamingLevel, filter_.adaptive(), options.threads);
     writeHeaderChunks(format);
 }
 
-void PngWriter::writeHeaderChunks(const PngFormat& format)
+void PngWriter::writeHeaderChunks(const PngFormat &format)
 {
     chunks_.writeSignature();
     uint8_t ihdr[13];
@@ -25,14 +24,14 @@ void PngWriter::writeHeaderChunks(const PngFormat& format)
     putBigEndian32(ihdr + 4, format.height);
     ihdr[8] = format.bitDepth;
     ihdr[9] = uint8_t(format.colourType);
-    ihdr[10] = 0;  // deflate
-    ihdr[11] = 0;  // adaptive filtering
-    ihdr[12] = 0;  // no interlace
+    ihdr[10] = 0; // deflate
+    ihdr[11] = 0; // adaptive filtering
+    ihdr[12] = 0; // no interlace
     chunks_.writeChunk("IHDR", ihdr, sizeof ihdr);
 
     if (format.colourType == PngFormat::ColourType::Indexed) {
         std::vector<uint8_t> plte;
-        for (const Rgb& c : format.palette)
+        for (const Rgb &c : format.palette)
             plte.insert(plte.end(), {c.r, c.g, c.b});
         chunks_.writeChunk("PLTE", plte.data(), plte.size());
     }
@@ -40,12 +39,12 @@ void PngWriter::writeHeaderChunks(const PngFormat& format)
         uint8_t phys[9];
         putBigEndian32(phys, uint32_t(std::lround(format.horizontalDpi / 0.0254)));
         putBigEndian32(phys + 4, uint32_t(std::lround(format.verticalDpi / 0.0254)));
-        phys[8] = 1;  // unit: metre
+        phys[8] = 1; // unit: metre
         chunks_.writeChunk("pHYs", phys, sizeof phys);
     }
 }
 
-void PngWriter::writeRow(const uint8_t* row)
+void PngWriter::writeRow(const uint8_t *row)
 {
     compressor_->add(filter_.filter(row), rowBytes_ + 1);
 }

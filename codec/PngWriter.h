@@ -14,7 +14,7 @@ struct PngWriterOptions {
     // Images whose filtered data is at most this size are compressed in one go with libdeflate;
     // larger ones stream through zlib so that memory stays proportional to the width.
     std::size_t oneShotLimit = 32u << 20;
-    int oneShotLevel = 6;    // libdeflate level
+    int oneShotLevel = 6; // libdeflate level
     // 8-bit palette rows: level 4 is a third faster than 6 and its PNG is 1.7 % larger, still within
     // 0.5 % of GraphicsMagick, netpbm and Pillow (1600x1200 photo); 16-colour rows lose 4.5 % below 6.
     int eightBitPaletteLevel = 4;
@@ -27,19 +27,20 @@ struct PngWriterOptions {
 };
 
 // Writes a PNG row by row: signature, IHDR, PLTE, pHYs, IDAT..., IEND.
-class PngWriter {
+class PngWriter
+{
 public:
-    PngWriter(OutputSink& sink, const PngFormat& format, const PngWriterOptions& options = {});
+    PngWriter(OutputSink &sink, const PngFormat &format, const PngWriterOptions &options = {});
 
     // One unfiltered row of format.rowBytes() bytes; exactly format.height rows, then finish().
-    void writeRow(const uint8_t* row);
+    void writeRow(const uint8_t *row);
     void finish();
 
     // Size of the filtered image data (what deflate sees).
-    static uint64_t filteredSize(const PngFormat& format) { return uint64_t(format.height) * (format.rowBytes() + 1); }
+    static uint64_t filteredSize(const PngFormat &format) { return uint64_t(format.height) * (format.rowBytes() + 1); }
 
 private:
-    void writeHeaderChunks(const PngFormat& format);
+    void writeHeaderChunks(const PngFormat &format);
 
     PngChunkWriter chunks_;
     PngRowFilter filter_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-std::size_t ScanlineReader::readScanline(uint8_t* out, std::size_t n)
+std::size_t ScanlineReader::readScanline(uint8_t *out, std::size_t n)
 {
     if (!rle_)
         return source_.read(out, n);
@@ -17,7 +17,7 @@ std::size_t ScanlineReader::readScanline(uint8_t* out, std::size_t n)
             pendingCount_ -= take;
             continue;
         }
-        const uint8_t* p;
+        const uint8_t *p;
         std::size_t avail;
         if (!source_.buffered(p, avail))
             break;
@@ -31,7 +31,7 @@ std::size_t ScanlineReader::readScanline(uint8_t* out, std::size_t n)
                 continue;
             }
             if (i + 1 == avail)
-                break;  // the run's value is in the next buffer
+                break; // the run's value is in the next buffer
             // A run: count in the low six bits, the value in the next byte. A count of 0 is a no-op.
             const std::size_t count = b & 0x3F;
             const uint8_t value = p[i + 1];

@@ -7,7 +7,7 @@ namespace {
 
 // spread[b] holds the 8 bits of b as 8 bytes, most significant bit first in memory: the pixels
 // of one byte of a bit plane.
-const std::array<uint64_t, 256>& spreadTable()
+const std::array<uint64_t, 256> &spreadTable()
 {
     static const std::array<uint64_t, 256> table = [] {
         std::array<uint64_t, 256> t{};
@@ -24,7 +24,7 @@ const std::array<uint64_t, 256>& spreadTable()
 
 // nibbles[b] holds the 8 bits of b as 8 four-bit pixels, the first pixel in the high nibble of the
 // first byte in memory: one byte of a bit plane, already at PNG's 4-bit layout.
-const std::array<uint32_t, 256>& nibbleTable()
+const std::array<uint32_t, 256> &nibbleTable()
 {
     static const std::array<uint32_t, 256> table = [] {
         std::array<uint32_t, 256> t{};
@@ -39,11 +39,10 @@ const std::array<uint32_t, 256>& nibbleTable()
     return table;
 }
 
-}  // namespace
+} // namespace
 
-ScanlineUnpacker::ScanlineUnpacker(const PcxHeader& h, unsigned pngBitDepth)
-    : width_(h.width), bits_(h.bitsPerPixel), planes_(h.planes), bytesPerLine_(h.bytesPerLine),
-      depth_(pngBitDepth)
+ScanlineUnpacker::ScanlineUnpacker(const PcxHeader &h, unsigned pngBitDepth)
+    : width_(h.width), bits_(h.bitsPerPixel), planes_(h.planes), bytesPerLine_(h.bytesPerLine), depth_(pngBitDepth)
 {
     if (bits_ == 8 && planes_ >= 3) {
         rowBytes_ = std::size_t(width_) * planes_;
@@ -57,12 +56,12 @@ ScanlineUnpacker::ScanlineUnpacker(const PcxHeader& h, unsigned pngBitDepth)
     }
 }
 
-void ScanlineUnpacker::unpack(const uint8_t* scanline, uint8_t* out)
+void ScanlineUnpacker::unpack(const uint8_t *scanline, uint8_t *out)
 {
     if (bits_ == 8 && planes_ >= 3) {
         for (unsigned p = 0; p < planes_; ++p) {
-            const uint8_t* plane = scanline + p * bytesPerLine_;
-            uint8_t* o = out + p;
+            const uint8_t *plane = scanline + p * bytesPerLine_;
+            uint8_t *o = out + p;
             for (uint32_t x = 0; x < width_; ++x, o += planes_)
                 *o = plane[x];
         }
@@ -84,9 +83,9 @@ void ScanlineUnpacker::unpack(const uint8_t* scanline, uint8_t* out)
 
 // Planar 8 or 16 colours straight to 4-bit pixels: each plane byte gives eight nibbles at once,
 // shifted to that plane's bit, with no byte-per-pixel step between.
-void ScanlineUnpacker::unpackPlanarNibbles(const uint8_t* scanline, uint8_t* out) const
+void ScanlineUnpacker::unpackPlanarNibbles(const uint8_t *scanline, uint8_t *out) const
 {
-    const auto& nibbles = nibbleTable();
+    const auto &nibbles = nibbleTable();
     const std::size_t whole = width_ / 8;
     auto group = [&](std::size_t g) {
         uint32_t acc = 0;
@@ -104,12 +103,12 @@ void ScanlineUnpacker::unpackPlanarNibbles(const uint8_t* scanline, uint8_t* out
     }
 }
 
-void ScanlineUnpacker::unpackIndices(const uint8_t* scanline)
+void ScanlineUnpacker::unpackIndices(const uint8_t *scanline)
 {
     const std::size_t groups = indices_.size() / 8;
     if (bits_ == 1) {
         // Planar: plane p contributes bit p of each pixel's index.
-        const auto& spread = spreadTable();
+        const auto &spread = spreadTable();
         for (std::size_t g = 0; g < groups; ++g) {
             uint64_t acc = 0;
             for (unsigned p = 0; p < planes_; ++p)
@@ -127,7 +126,7 @@ void ScanlineUnpacker::unpackIndices(const uint8_t* scanline)
     }
 }
 
-void ScanlineUnpacker::packIndices(uint8_t* out) const
+void ScanlineUnpacker::packIndices(uint8_t *out) const
 {
     if (depth_ == 8) {
         std::memcpy(out, indices_.data(), width_);
@@ -139,7 +138,7 @@ void ScanlineUnpacker::packIndices(uint8_t* out) const
         out[x / perByte] |= uint8_t(indices_[x] << (8 - depth_ * (x % perByte + 1)));
 }
 
-uint8_t ScanlineUnpacker::maxIndex(const uint8_t* scanline, std::size_t width)
+uint8_t ScanlineUnpacker::maxIndex(const uint8_t *scanline, std::size_t width)
 {
     uint8_t m = 0;
     for (std::size_t x = 0; x < width; ++x)

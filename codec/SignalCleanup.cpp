@@ -3,6 +3,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -22,17 +23,17 @@ constexpr int TableSize = 64;
 Entry table[TableSize];
 
 // Every signal whose default action ends the process (SIGKILL and SIGSTOP cannot be caught).
-const int endingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
-                             SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ,
-                             SIGVTALRM, SIGPROF, SIGSYS, SIGIO,  SIGPWR,    SIGSTKFLT};
+const int endingSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,  SIGBUS,  SIGFPE,
+                             SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,  SIGXCPU, SIGXFSZ,
+                             SIGVTALRM, SIGPROF, SIGSYS,  SIGIO,   SIGPWR,  SIGSTKFLT};
 
 void removeAndEnd(int sig)
 {
-    for (Entry& e : table)
+    for (Entry &e : table)
         if (e.state.load(std::memory_order_acquire) == Entry::Ready)
             ::unlinkat(e.folderFd, e.name, 0);
     ::signal(sig, SIG_DFL);
-    ::raise(sig);  // delivered, with the default action, once the handler returns
+    ::raise(sig); // delivered, with the default action, once the handler returns
 }
 
 void catchSignal(int sig)
@@ -46,7 +47,7 @@ void catchSignal(int sig)
     ::sigaction(sig, &sa, nullptr);
 }
 
-}  // namespace
+} // namespace
 
 void SignalCleanup::install()
 {
@@ -56,7 +57,7 @@ void SignalCleanup::install()
         catchSignal(sig);
 }
 
-int SignalCleanup::remember(int folderFd, const std::string& name)
+int SignalCleanup::remember(int folderFd, const std::string &name)
 {
     if (name.size() > NAME_MAX)
         return -1;

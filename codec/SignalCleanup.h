@@ -15,19 +15,20 @@ void install();
 // Remembers the file `name` in the folder open as `folderFd`. Returns a handle for forget(), or -1
 // when too many files are remembered at once. Call with signals blocked (SignalBlock), after the
 // file was created, so that a handler never removes a name that is not ours.
-int remember(int folderFd, const std::string& name);
+int remember(int folderFd, const std::string &name);
 void forget(int handle);
 
-}  // namespace SignalCleanup
+} // namespace SignalCleanup
 
 // Blocks every signal that can be blocked, in this thread, for the lifetime of the object: the file
 // system and the remembered names then never disagree when a signal arrives.
-class SignalBlock {
+class SignalBlock
+{
 public:
     SignalBlock();
     ~SignalBlock();
-    SignalBlock(const SignalBlock&) = delete;
-    SignalBlock& operator=(const SignalBlock&) = delete;
+    SignalBlock(const SignalBlock &) = delete;
+    SignalBlock &operator=(const SignalBlock &) = delete;
 
 private:
     sigset_t old_;

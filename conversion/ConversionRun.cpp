@@ -61,7 +61,8 @@ void ConversionRun::start()
         return folderExists || window_->option2();
     });
     if (!usable) {
-        trap_.run(154, [&] { window_->showMessage(QStringLiteral("Folder does not exist. Please select another folder.")); });
+        trap_.run(
+            154, [&] { window_->showMessage(QStringLiteral("Folder does not exist. Please select another folder.")); });
         endRun();
         return;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "helpers/ErrorTrap.h"
 #include "conversion/RunSummary.h"
 #include "conversion/TickSource.h"
+#include "helpers/ErrorTrap.h"
 
 #include <QObject>
 #include <QString>
@@ -49,12 +49,12 @@ signals:
     void finished();
 
 private:
-    void prepare();         // 108 to 118
-    void beginFile();       // 120 to 126
-    void launchFile();      // 128 to 140
-    void nextFile();        // 142
-    void finishRun();       // 144 to 152
-    void endRun();          // 158
+    void prepare();    // 108 to 118
+    void beginFile();  // 120 to 126
+    void launchFile(); // 128 to 140
+    void nextFile();   // 142
+    void finishRun();  // 144 to 152
+    void endRun();     // 158
     void onFileConverted(const ProcessOutcome &outcome);
     void recordNotStarted(const QString &why);
     void stopWork();

@@ -95,8 +95,6 @@ QString RunSummary::message() const
                           .arg(warnings_.size() == 1 ? QStringLiteral("file was") : QStringLiteral("files were")),
                       warnings_);
     if (!overwritten_.isEmpty())
-        appendSection(text,
-                      QStringLiteral("Written more than once (each holds the last of its files):"),
-                      overwritten_);
+        appendSection(text, QStringLiteral("Written more than once (each holds the last of its files):"), overwritten_);
     return text;
 }

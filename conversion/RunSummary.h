@@ -45,6 +45,6 @@ private:
     QList<Entry> failures_;
     QList<Entry> warnings_;
     QList<Entry> overwritten_;
-    QSet<QString> written_;           // outputs written so far in this run
-    QSet<QString> overwrittenPaths_;  // each overwritten output named once
+    QSet<QString> written_;          // outputs written so far in this run
+    QSet<QString> overwrittenPaths_; // each overwritten output named once
 };

@@ -28,9 +28,8 @@ public:
 
     // bar may be nullptr (no animation). savedText, startValue and fileCount describe the bar as it
     // stood when this file began. prepare, when given, is applied to the process before it starts.
-    void start(const QString &program, const QStringList &arguments, ProgressDisplay *bar,
-               const QString &savedText, int startValue, int fileCount,
-               const std::function<void(QProcess &)> &prepare = {});
+    void start(const QString &program, const QStringList &arguments, ProgressDisplay *bar, const QString &savedText,
+               int startValue, int fileCount, const std::function<void(QProcess &)> &prepare = {});
 
     bool isRunning() const;
 

@@ -2,9 +2,9 @@
 
 #include "filelist/FolderScan.h"
 #include "filelist/VisitedFolders.h"
-#include "platform/PathHelpers.h"
 #include "platform/EventLoopYield.h"
 #include "platform/FileProbes.h"
+#include "platform/PathHelpers.h"
 
 #include <QDir>
 #include <QMimeData>

@@ -1,6 +1,7 @@
 #include "filelist/FileListModel.h"
 
-FileListModel::FileListModel(QObject *parent) : QAbstractListModel(parent) {}
+FileListModel::FileListModel(QObject *parent) : QAbstractListModel(parent)
+{}
 
 int FileListModel::rowCount(const QModelIndex &parent) const
 {

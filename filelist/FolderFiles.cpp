@@ -1,10 +1,10 @@
 #include "filelist/FolderFiles.h"
 
 #include "helpers/ErrorTrap.h"
+#include "platform/EventLoopYield.h"
 #include "platform/FileProbes.h"
 #include "platform/FolderListing.h"
 #include "platform/PathHelpers.h"
-#include "platform/EventLoopYield.h"
 
 namespace {
 constexpr int hiddenArchive = FileAttribute::Hidden | FileAttribute::Archive; // 34

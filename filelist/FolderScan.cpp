@@ -1,12 +1,12 @@
 #include "filelist/FolderScan.h"
 
-#include "helpers/ErrorTrap.h"
 #include "filelist/VisitedFolders.h"
+#include "helpers/ErrorTrap.h"
+#include "platform/EventLoopYield.h"
 #include "platform/Failure.h"
 #include "platform/FileProbes.h"
-#include "platform/PathHelpers.h"
-#include "platform/EventLoopYield.h"
 #include "platform/FolderListing.h"
+#include "platform/PathHelpers.h"
 
 namespace {
 const QString scanTag = QStringLiteral("Tolvanic2021/08/31.AddFolder.GetSubDirectories2016");

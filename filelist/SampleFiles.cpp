@@ -1,12 +1,12 @@
 #include "filelist/SampleFiles.h"
 
-#include "helpers/ApplicationTitle.h"
-#include "platform/SettingsStore.h"
 #include "filelist/FileListModel.h"
+#include "helpers/ApplicationTitle.h"
 #include "helpers/Dialogs.h"
 #include "platform/FileProbes.h"
 #include "platform/FolderListing.h"
 #include "platform/PathHelpers.h"
+#include "platform/SettingsStore.h"
 
 #include <QUrl>
 

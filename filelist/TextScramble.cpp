@@ -3,8 +3,7 @@
 #include <QByteArray>
 
 namespace {
-template <typename Step>
-QByteArray walk(const QByteArray &bytes, const QString &key, Step step)
+template <typename Step> QByteArray walk(const QByteArray &bytes, const QString &key, Step step)
 {
     const QByteArray keyBytes = key.toUtf8();
     QByteArray out(bytes.size(), Qt::Uninitialized);

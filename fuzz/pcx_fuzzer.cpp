@@ -4,11 +4,11 @@
 #include "codec/PcxReader.h"
 #include "codec/PcxToPng.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <png.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -17,7 +17,7 @@ namespace {
 // Keeps each run fast; size limits themselves are tested by the unit tests.
 constexpr uint64_t FuzzMaxPixels = uint64_t(1) << 14;
 
-void checkReadable(const std::vector<uint8_t>& png)
+void checkReadable(const std::vector<uint8_t> &png)
 {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -33,9 +33,9 @@ void checkReadable(const std::vector<uint8_t>& png)
     }
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const int fd = memfd_create("pcx", 0);
     if (fd < 0)
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (r.code != ExitCode::Converted && r.code != ExitCode::Truncated)
             std::abort();
         checkReadable(sink.bytes);
-    } catch (const CodecError& e) {
+    } catch (const CodecError &e) {
         if (e.code() != ExitCode::NotPcx && e.code() != ExitCode::InputUnreadable)
             std::abort();
     }

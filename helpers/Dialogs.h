@@ -19,8 +19,7 @@ public:
     virtual ~Dialogs() = default;
 
     // A modal message box. Line breaks in the text may be CR, LF or CR LF.
-    virtual Answer message(QWidget *owner, const QString &text, const QString &caption, Buttons buttons,
-                           Icon icon) = 0;
+    virtual Answer message(QWidget *owner, const QString &text, const QString &caption, Buttons buttons, Icon icon) = 0;
 
     // The classic input box: the typed answer, or empty text when cancelled.
     virtual QString input(QWidget *owner, const QString &prompt, const QString &title,

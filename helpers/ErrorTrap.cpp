@@ -7,8 +7,7 @@
 
 ErrorTrap::ErrorTrap(QString procedureTag, FailureReporter reporter)
     : procedureTag_(std::move(procedureTag)), reporter_(std::move(reporter))
-{
-}
+{}
 
 QString DescribeCurrentException()
 {

@@ -13,8 +13,8 @@ QString displayLineBreaks(const QString &text)
     return shown;
 }
 
-Dialogs::Answer QtDialogs::message(QWidget *owner, const QString &text, const QString &caption,
-                                   Buttons buttons, Icon icon)
+Dialogs::Answer QtDialogs::message(QWidget *owner, const QString &text, const QString &caption, Buttons buttons,
+                                   Icon icon)
 {
     QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption,
                     displayLineBreaks(text),
@@ -30,8 +30,8 @@ Dialogs::Answer QtDialogs::message(QWidget *owner, const QString &text, const QS
 QString QtDialogs::input(QWidget *owner, const QString &prompt, const QString &title, const QString &defaultAnswer)
 {
     bool accepted = false;
-    const QString answer = QInputDialog::getText(owner, title, displayLineBreaks(prompt), QLineEdit::Normal,
-                                                 defaultAnswer, &accepted);
+    const QString answer =
+        QInputDialog::getText(owner, title, displayLineBreaks(prompt), QLineEdit::Normal, defaultAnswer, &accepted);
     return accepted ? answer : QString();
 }
 

@@ -6,10 +6,8 @@
 class QtDialogs final : public Dialogs
 {
 public:
-    Answer message(QWidget *owner, const QString &text, const QString &caption, Buttons buttons,
-                   Icon icon) override;
-    QString input(QWidget *owner, const QString &prompt, const QString &title,
-                  const QString &defaultAnswer) override;
+    Answer message(QWidget *owner, const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
+    QString input(QWidget *owner, const QString &prompt, const QString &title, const QString &defaultAnswer) override;
     QStringList openFiles(QWidget *owner, const QString &title, const QString &filter) override;
     QString pickFolder(QWidget *owner, const QString &title, const QString &startFolder) override;
     void openExternally(const QUrl &url) override;

@@ -13,8 +13,7 @@ public:
 
     explicit Failure(const QString &description, int code = Unspecified)
         : std::runtime_error(description.toStdString()), description_(description), code_(code)
-    {
-    }
+    {}
 
     const QString &description() const { return description_; }
     int code() const { return code_; }

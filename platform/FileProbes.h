@@ -17,7 +17,7 @@ bool IsFolder(const QString &path);
 //   4 system      never set here
 //  16 folder
 //  32 archive     every regular file
-//1024 reparse     a symbolic link (with 16 or 32 from what it points to)
+// 1024 reparse     a symbolic link (with 16 or 32 from what it points to)
 namespace FileAttribute {
 enum : int { ReadOnly = 1, Hidden = 2, System = 4, Directory = 16, Archive = 32, ReparsePoint = 1024 };
 }

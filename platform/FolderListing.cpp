@@ -9,7 +9,6 @@
 #include <QFile>
 
 #include <cerrno>
-
 #include <cstring>
 #include <memory>
 
@@ -42,8 +41,7 @@ bool isSpecial(unsigned char type)
 
 // Calls visit(folderFd, entry) for every entry of folder except "." and "..", in the file system's
 // order. Throws like ListFolder when the folder cannot be opened or read to the end.
-template <typename Visit>
-void forEachEntry(const QString &folder, Visit visit)
+template <typename Visit> void forEachEntry(const QString &folder, Visit visit)
 {
     const QByteArray native = QFile::encodeName(folder);
     std::unique_ptr<DIR, int (*)(DIR *)> dir(native.isEmpty() ? nullptr : opendir(native.constData()), closedir);
@@ -99,7 +97,8 @@ QStringList ListOpenableFiles(const QString &folder, const std::function<bool(co
         if (d.d_type == DT_DIR || isSpecial(d.d_type))
             return;
         QString decoded;
-        if (decodeName(d.d_name, decoded) && nameFilter(decoded) && CanOpenFileAt(folderFd, d.d_name, d.d_type == DT_REG))
+        if (decodeName(d.d_name, decoded) && nameFilter(decoded)
+            && CanOpenFileAt(folderFd, d.d_name, d.d_type == DT_REG))
             names.append(std::move(decoded));
     });
     return names;

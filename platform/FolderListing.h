@@ -40,6 +40,6 @@ QStringList ListOpenableFiles(const QString &folder, const std::function<bool(co
 // The names (no folder part) of the files in folder that match the wildcard pattern ("*.*",
 // "*.pcx", matched as a Windows listing would, see platform/WildcardMatch.h) and that the program
 // can open for reading (regular files, links followed), in the order the file system gives them.
-// Hidden files are included, folders never. The folder may end with a separator or not. A folder that does not exist gives
-// an empty list; one that cannot be listed throws Failure (code 70 when permission is denied).
+// Hidden files are included, folders never. The folder may end with a separator or not. A folder that does not exist
+// gives an empty list; one that cannot be listed throws Failure (code 70 when permission is denied).
 QStringList GetFilesInFolder(const QString &folder, const QString &pattern);

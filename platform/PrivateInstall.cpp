@@ -73,7 +73,8 @@ PrivateFolder::PrivateFolder(const QString &parent, const QString &name)
     fd_ = folderFd;
     if (fd_ < 0) {
         const int error = errno;
-        throw Failure(QStringLiteral("Cannot read %1: %2").arg(path_, SystemErrorText(error)), Failure::PermissionDenied);
+        throw Failure(QStringLiteral("Cannot read %1: %2").arg(path_, SystemErrorText(error)),
+                      Failure::PermissionDenied);
     }
     if ((info.st_mode & 07777) != 0700 && ::fchmod(fd_, 0700) != 0) {
         const int error = errno;
@@ -137,7 +138,8 @@ pid_t processOf(const QString &name, const QString &baseName)
     const QString suffix = ExecutableFileName(QString()); // ".exe" where programs carry one
     if (!name.startsWith(prefix) || !name.endsWith(suffix))
         return 0;
-    const QStringList parts = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()).split(QLatin1Char('-'));
+    const QStringList parts =
+        name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()).split(QLatin1Char('-'));
     if (parts.size() != 2)
         return 0;
     bool processOk = false, countOk = false;
@@ -207,7 +209,8 @@ PrivateExecutable::PrivateExecutable(const PrivateFolder &folder, const QString 
         const int error = errno;
         ::close(folderFd_);
         folderFd_ = -1;
-        throw Failure(QStringLiteral("Cannot write %1: %2").arg(path_, SystemErrorText(error)), Failure::PermissionDenied);
+        throw Failure(QStringLiteral("Cannot write %1: %2").arg(path_, SystemErrorText(error)),
+                      Failure::PermissionDenied);
     }
     const bool written = writeAll(writing, block) && ::fchmod(writing, 0700) == 0;
     const int writeError = errno;
@@ -221,8 +224,8 @@ PrivateExecutable::PrivateExecutable(const PrivateFolder &folder, const QString 
     if (fileFd_ < 0)
         fail(errno);
     struct stat openInfo {};
-    if (::fstat(fileFd_, &openInfo) != 0 || openInfo.st_dev != writtenInfo.st_dev || openInfo.st_ino != writtenInfo.st_ino
-        || !holdsExactly(fileFd_, block))
+    if (::fstat(fileFd_, &openInfo) != 0 || openInfo.st_dev != writtenInfo.st_dev
+        || openInfo.st_ino != writtenInfo.st_ino || !holdsExactly(fileFd_, block))
         fail(EIO, QStringLiteral("what was written is not what reads back"));
 
     // The started program opens the file through the descriptor it inherits; check that this

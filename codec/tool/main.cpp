@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     AtomicOutputFile::installSignalCleanup();
     const CommandLine cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

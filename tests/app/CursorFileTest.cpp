@@ -1,5 +1,6 @@
 // The reader of the pointer files that lie beside the program.
 #include "app/CursorFile.h"
+
 #include "platform/Failure.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ TEST(CursorFileTest, ReadsTheShippedHandAndRejectsWhatIsNoPicture)
     EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
     EXPECT_EQ(cursor.hotSpot(), QPoint(6, 0));
     const QImage picture = cursor.pixmap().toImage();
-    EXPECT_EQ(picture.pixelColor(0, 31).alpha(), 0);     // transparent corner
+    EXPECT_EQ(picture.pixelColor(0, 31).alpha(), 0);        // transparent corner
     EXPECT_EQ(picture.pixelColor(6, 0), QColor(Qt::black)); // outline at the finger tip
     EXPECT_EQ(picture.pixelColor(6, 5), QColor(Qt::white)); // inside the finger
 

@@ -1,5 +1,6 @@
 // The failure report the window's traps show.
 #include "app/ErrorReport.h"
+
 #include "helpers/QtDialogs.h"
 #include "support/ScriptedDialogs.h"
 
@@ -12,8 +13,9 @@ const QString request = QStringLiteral("Please email screenshot of this message 
 
 TEST(ApplicationErrorTextTest, IsBuiltExactlyFromItsParts)
 {
-    EXPECT_EQ(ApplicationErrorText(QStringLiteral("Ostrivo2021/08/31.Form1.Form_Load"), QStringLiteral("Type mismatch"), 138),
-              QStringLiteral("Type mismatch\r\nin Ostrivo2021/08/31.Form1.Form_Load at line 138\r\r") + request);
+    EXPECT_EQ(
+        ApplicationErrorText(QStringLiteral("Ostrivo2021/08/31.Form1.Form_Load"), QStringLiteral("Type mismatch"), 138),
+        QStringLiteral("Type mismatch\r\nin Ostrivo2021/08/31.Form1.Form_Load at line 138\r\r") + request);
     EXPECT_EQ(ApplicationErrorText(QStringLiteral("Tolvanic2021/08/31.AddFolder.GetSubDirectories2016"),
                                    QStringLiteral("Path not found"), 334),
               QStringLiteral("Path not found\r\nin Tolvanic2021/08/31.AddFolder.GetSubDirectories2016 at line 334\r\r")
@@ -21,7 +23,8 @@ TEST(ApplicationErrorTextTest, IsBuiltExactlyFromItsParts)
     // A description ending in a line break gives an empty line before the tag's line.
     EXPECT_EQ(ApplicationErrorText(tag, QStringLiteral("Disk full\r\n"), 100),
               QStringLiteral("Disk full\r\n\r\nin ") + tag + QStringLiteral(" at line 100\r\r") + request);
-    EXPECT_EQ(ApplicationErrorText(tag, QString(), 100), QStringLiteral("\r\nin ") + tag + QStringLiteral(" at line 100\r\r") + request);
+    EXPECT_EQ(ApplicationErrorText(tag, QString(), 100),
+              QStringLiteral("\r\nin ") + tag + QStringLiteral(" at line 100\r\r") + request);
 }
 
 TEST(ApplicationErrorTextTest, LineBreaksShowAsLineBreaksWhileTheTextStaysExact)

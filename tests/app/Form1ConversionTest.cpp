@@ -1,4 +1,3 @@
-#include "helpers/ApplicationTitle.h"
 #include "app/Form1.h"
 #include "app/ProgressBar.h"
 #include "app/PushButton.h"
@@ -6,22 +5,22 @@
 #include "conversion/ConverterPayload.h"
 #include "filelist/FileListModel.h"
 #include "filelist/SampleFiles.h"
-
+#include "helpers/ApplicationTitle.h"
 #include "support/PcxFixture.h"
-#include "support/TempEnvironment.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempEnvironment.h"
 #include "support/TempSettings.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUuid>
 
@@ -110,7 +109,8 @@ TEST_F(Form1ConversionTest, SavesBesideEachInputWithTheNameRules)
     struct Case {
         const char *input, *output;
     };
-    const Case cases[] = {{"a.b.pcx", "a.b.png"}, {"readme", "readme.png"}, {".pcx", ".pcx.png"}, {"UPPER.PCX", "UPPER.png"}};
+    const Case cases[] = {
+        {"a.b.pcx", "a.b.png"}, {"readme", "readme.png"}, {".pcx", ".pcx.png"}, {"UPPER.PCX", "UPPER.png"}};
     for (const Case &c : cases)
         addInput(QString::fromUtf8(c.input), pixels);
     saveBeside();

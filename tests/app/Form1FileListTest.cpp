@@ -1,16 +1,16 @@
 // The file list in the real window: adding by dialog and by folder scan, removing, clearing,
 // moving a row by dragging it, and the busy state.
-#include "helpers/ApplicationTitle.h"
-#include "app/PushButton.h"
-#include "app/FileListView.h"
 #include "ListWindowFixture.h"
+#include "app/FileListView.h"
+#include "app/PushButton.h"
+#include "helpers/ApplicationTitle.h"
 #include "support/TempTree.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QHeaderView>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -28,20 +28,17 @@ protected:
     void fill(const QStringList &paths) { window->FileList->append(paths); }
 
     QWidget *viewport() const { return window->ListView1->viewport(); }
-    QPoint rowCenter(int row) const
-    {
-        return window->ListView1->visualRect(window->FileList->index(row - 1)).center();
-    }
+    QPoint rowCenter(int row) const { return window->ListView1->visualRect(window->FileList->index(row - 1)).center(); }
     void press(int row)
     {
-        QMouseEvent e(QEvent::MouseButtonPress, rowCenter(row), viewport()->mapToGlobal(rowCenter(row)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent e(QEvent::MouseButtonPress, rowCenter(row), viewport()->mapToGlobal(rowCenter(row)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport(), &e);
     }
     void moveTo(int row, Qt::MouseButtons buttons = Qt::LeftButton)
     {
-        QMouseEvent e(QEvent::MouseMove, rowCenter(row), viewport()->mapToGlobal(rowCenter(row)), Qt::NoButton,
-                      buttons, Qt::NoModifier);
+        QMouseEvent e(QEvent::MouseMove, rowCenter(row), viewport()->mapToGlobal(rowCenter(row)), Qt::NoButton, buttons,
+                      Qt::NoModifier);
         QApplication::sendEvent(viewport(), &e);
     }
     void release(int row)
@@ -122,8 +119,9 @@ TEST_F(FileListWindow, AddFilesRowRules)
     window->PushButton1_Click();
     dialogs.openFilesAnswers.enqueue({"/x.pcx", "/Y.PCX"}); // several in the root folder
     window->PushButton1_Click();
-    EXPECT_EQ(rows(), QStringList({"/first.pcx", "/in//odd/one.pcx", "/in/b.pcx", "/in/a.pcx", "/in/b.pcx",
-                                   "/x.pcx", "/Y.PCX"}));
+    EXPECT_EQ(
+        rows(),
+        QStringList({"/first.pcx", "/in//odd/one.pcx", "/in/b.pcx", "/in/a.pcx", "/in/b.pcx", "/x.pcx", "/Y.PCX"}));
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
@@ -315,8 +313,9 @@ TEST_F(FolderScanWindow, AsksForTheExtensionThenTheFolderAndAddsEveryMatch)
 
     ASSERT_EQ(dialogs.shown.size(), 2);
     EXPECT_EQ(dialogs.shown[0].kind, ScriptedDialogs::Shown::Input);
-    EXPECT_EQ(dialogs.shown[0].text, "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc "
-                                     "for all doc files, etc.)");
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc "
+              "for all doc files, etc.)");
     EXPECT_EQ(dialogs.shown[0].caption, ApplicationTitle());
     EXPECT_EQ(dialogs.shown[0].start, "pcx"); // the default answer
     EXPECT_EQ(dialogs.shown[1].kind, ScriptedDialogs::Shown::PickFolder);

@@ -1,11 +1,12 @@
 // valdremo FILE|FOLDER...: what the arguments name, and that they fill the list as a drop would.
+#include "app/LaunchArguments.h"
+
 #include "AppFixture.h"
 #include "app/ErrorReport.h"
-#include "app/LaunchArguments.h"
 #include "filelist/DragAndDrop.h"
 #include "filelist/FileListModel.h"
-#include "support/TempTree.h"
 #include "platform/EventLoopYield.h"
+#include "support/TempTree.h"
 
 #include <QCoreApplication>
 
@@ -26,9 +27,9 @@ TEST(ParseLaunchArguments, PathsAreTakenAgainstTheCurrentFolderAndMissingOnesSki
     const Case cases[] = {
         {{"a.pcx"}, {a}, 0},
         {{"./sub/../a.pcx", "sub/", "sub//b.pcx"}, {a, sub, inner}, 0},
-        {{a, "sub"}, {a, sub}, 0},                          // absolute paths as they are
-        {{"missing.pcx", "a.pcx", "", "gone/"}, {a}, 3},    // each missing one skipped on its own line
-        {{"--", "-dash.pcx", "--help"}, {dash}, 1},          // after "--" everything is a name
+        {{a, "sub"}, {a, sub}, 0},                       // absolute paths as they are
+        {{"missing.pcx", "a.pcx", "", "gone/"}, {a}, 3}, // each missing one skipped on its own line
+        {{"--", "-dash.pcx", "--help"}, {dash}, 1},      // after "--" everything is a name
         {{}, {}, 0},
     };
     for (const Case &c : cases) {
@@ -79,7 +80,9 @@ TEST(AddLaunchItems, FillsTheListAsADropWouldButListsEachFileOnce)
     // Without repetitions the list is exactly what the drop gives.
     const QStringList plain = {a, pics};
     EXPECT_EQ(collect([&](EventLoopYield &y, const AddRows &add) { AddLaunchItems(plain, y, add); }),
-              collect([&](EventLoopYield &y, const AddRows &add) { AddDroppedItems(plain, y, add, ReportApplicationError); }));
+              collect([&](EventLoopYield &y, const AddRows &add) {
+                  AddDroppedItems(plain, y, add, ReportApplicationError);
+              }));
 
     // A file named twice, and named and also found in a folder, is listed once, at its first place.
     const QStringList rows = collect([&](EventLoopYield &y, const AddRows &add) {
@@ -91,8 +94,7 @@ TEST(AddLaunchItems, FillsTheListAsADropWouldButListsEachFileOnce)
 }
 
 class LaunchIntoWindow : public AppFixture
-{
-};
+{};
 
 TEST_F(LaunchIntoWindow, ItemsArriveOnceTheEventLoopRuns)
 {

@@ -1,15 +1,14 @@
 // The main window as the control inventory lays it out.
 #include "AppFixture.h"
-
+#include "app/FileListView.h"
 #include "app/ProgressBar.h"
 #include "app/PushButton.h"
-#include "app/FileListView.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
-#include <QGuiApplication>
 
 namespace {
 struct Placed {
@@ -46,8 +45,7 @@ QString captionOf(const QWidget *control)
 } // namespace
 
 class LayoutTest : public AppFixture
-{
-};
+{};
 
 TEST_F(LayoutTest, EveryControlSitsInItsContainerAtItsPlaceWithItsCaption)
 {
@@ -108,8 +106,9 @@ TEST_F(LayoutTest, FontsAreBoldArial)
     EXPECT_DOUBLE_EQ(window.font().pointSizeF(), 9.0);
     EXPECT_DOUBLE_EQ(window.Text1->font().pointSizeF(), 9.0);
     EXPECT_DOUBLE_EQ(window.Option2->font().pointSizeF(), 9.0);
-    for (QWidget *button : std::initializer_list<QWidget *>{window.PushButton1, window.PushButton4, window.PushButton2,
-                                                             window.PushButton6, window.PushButton7, window.PushButton9}) {
+    for (QWidget *button :
+         std::initializer_list<QWidget *>{window.PushButton1, window.PushButton4, window.PushButton2,
+                                          window.PushButton6, window.PushButton7, window.PushButton9}) {
         EXPECT_EQ(button->font().family(), QStringLiteral("Arial"));
         EXPECT_TRUE(button->font().bold());
         EXPECT_DOUBLE_EQ(button->font().pointSizeF(), 11.25);

@@ -1,6 +1,5 @@
 // The "Save Option" frame: the two options, the folder text box and the "..." button.
 #include "AppFixture.h"
-
 #include "app/PushButton.h"
 
 #include <QGroupBox>
@@ -103,8 +102,7 @@ void PrintTo(const PickedFolder &c, std::ostream *os)
 }
 
 class PickedFolderTest : public OutputLocationTest, public ::testing::WithParamInterface<PickedFolder>
-{
-};
+{};
 
 TEST_P(PickedFolderTest, ChosenFolderGetsExactlyOneTrailingSeparator)
 {
@@ -117,12 +115,11 @@ TEST_P(PickedFolderTest, ChosenFolderGetsExactlyOneTrailingSeparator)
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, PickedFolderTest,
-                         ::testing::Values(PickedFolder{"/data/out", "/data/out", "/data/out/"},
-                                           PickedFolder{"/data/out/", "/data/out", "/data/out/"},
-                                           PickedFolder{"/", "/", "/"},
-                                           PickedFolder{"/home/ana/Bilder ü", "/home/ana/Bilder ü",
-                                                        "/home/ana/Bilder ü/"}));
+INSTANTIATE_TEST_SUITE_P(
+    Folders, PickedFolderTest,
+    ::testing::Values(PickedFolder{"/data/out", "/data/out", "/data/out/"},
+                      PickedFolder{"/data/out/", "/data/out", "/data/out/"}, PickedFolder{"/", "/", "/"},
+                      PickedFolder{"/home/ana/Bilder ü", "/home/ana/Bilder ü", "/home/ana/Bilder ü/"}));
 
 TEST_F(OutputLocationTest, PickerOpensWhereTheButtonLastChoseNotWhereTextWasTyped)
 {
@@ -151,8 +148,8 @@ TEST_F(OutputLocationTest, FailingWriteIsReportedAndTheHandlerGoesOn)
     const auto messages = dialogs.messages();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0].caption, QStringLiteral("Application Error"));
-    EXPECT_TRUE(messages[0].text.contains(
-        QStringLiteral("\r\nin Ostrivo2021/08/31.Form1.PushButton9_Click at line 104\r\r")));
+    EXPECT_TRUE(
+        messages[0].text.contains(QStringLiteral("\r\nin Ostrivo2021/08/31.Form1.PushButton9_Click at line 104\r\r")));
     EXPECT_EQ(messages[1].caption, QStringLiteral("Valdremo"));
     EXPECT_EQ(messages[1].icon, Dialogs::Icon::None);
     EXPECT_FALSE(messages[1].text.contains(QStringLiteral("at line")));

@@ -1,7 +1,6 @@
 // The window's pointer: arrow over the surface and the frames, the hand over push buttons, and a
 // busy pointer that no pointer move replaces.
 #include "AppFixture.h"
-
 #include "app/ProgressBar.h"
 #include "app/PushButton.h"
 
@@ -15,8 +14,7 @@ namespace {
 void moveOver(QWidget *widget)
 {
     const QPointF local(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
 } // namespace
@@ -63,9 +61,9 @@ TEST_F(PointerTest, BusyPointerIsNeverReplacedByPointerMoves)
     EXPECT_TRUE(window->isBusy());
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
 
-    for (QWidget *over : std::initializer_list<QWidget *>{window->PushButton1, window->PushButton9, window->Frame1,
-                                                           window->Frame4, window->Option1, window->ProgressBar1,
-                                                           window.get()})
+    for (QWidget *over :
+         std::initializer_list<QWidget *>{window->PushButton1, window->PushButton9, window->Frame1, window->Frame4,
+                                          window->Option1, window->ProgressBar1, window.get()})
         moveOver(over);
     window->Form_MouseMove();
     window->Frame1_MouseMove();

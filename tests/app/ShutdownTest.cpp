@@ -22,8 +22,7 @@ int runEventLoop(const std::function<void()> &whileRunning)
 } // namespace
 
 class ShutdownTest : public AppFixture
-{
-};
+{};
 
 TEST_F(ShutdownTest, ClosingTheWindowEndsTheProgram)
 {

@@ -1,12 +1,11 @@
 // Form_Load: first start, restoring the stored choices, the hand pointer, the home page and the skin.
 #include "AppFixture.h"
-
-#include "helpers/ApplicationTitle.h"
+#include "app/FileListView.h"
 #include "app/MakerContact.h"
 #include "app/ProgressBar.h"
 #include "app/PushButton.h"
 #include "filelist/FileListModel.h"
-#include "app/FileListView.h"
+#include "helpers/ApplicationTitle.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,8 +31,7 @@ QList<int> reportedLabels(const ScriptedDialogs &dialogs)
 } // namespace
 
 class StartupTest : public AppFixture
-{
-};
+{};
 
 TEST_F(StartupTest, FirstStartShowsDesktopAndFolderOptionAndStoresTheFolderAtOnce)
 {
@@ -84,13 +82,14 @@ struct StoredOptions {
 
 void PrintTo(const StoredOptions &c, std::ostream *os)
 {
-    const auto shown = [](const std::optional<QString> &v) { return v ? '"' + v->toStdString() + '"' : std::string("absent"); };
+    const auto shown = [](const std::optional<QString> &v) {
+        return v ? '"' + v->toStdString() + '"' : std::string("absent");
+    };
     *os << "Option1 " << shown(c.option1) << ", Option2 " << shown(c.option2);
 }
 
 class StoredOptionsTest : public AppFixture, public ::testing::WithParamInterface<StoredOptions>
-{
-};
+{};
 
 TEST_P(StoredOptionsTest, RestoresTheOptionsAndTheFrameWithoutWritingThem)
 {
@@ -114,24 +113,23 @@ TEST_P(StoredOptionsTest, RestoresTheOptionsAndTheFrameWithoutWritingThem)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryCombination, StoredOptionsTest,
-    ::testing::Values(
-        StoredOptions{std::nullopt, std::nullopt, true, false, {}},
-        StoredOptions{QStringLiteral("True"), QStringLiteral("False"), true, false, {}},
-        StoredOptions{QStringLiteral("False"), QStringLiteral("True"), false, true, {}},
-        StoredOptions{QStringLiteral("fALSE"), QStringLiteral("tRUE"), false, true, {}},
-        StoredOptions{QStringLiteral("False"), std::nullopt, false, false, {}},
-        StoredOptions{QStringLiteral("False"), QStringLiteral("False"), false, false, {}},
-        // Both true: the options exclude each other and the later one wins.
-        StoredOptions{QStringLiteral("True"), QStringLiteral("TRUE"), false, true, {}},
-        StoredOptions{std::nullopt, QStringLiteral("True"), false, true, {}},
-        // Numbers: zero is false, any other number true.
-        StoredOptions{QStringLiteral("0"), QStringLiteral("-1"), false, true, {}},
-        StoredOptions{QStringLiteral("2.5"), QStringLiteral("0"), true, false, {}},
-        // Texts that are neither fail at their label and leave the option as it was.
-        StoredOptions{QStringLiteral("yes"), std::nullopt, true, false, {138}},
-        StoredOptions{QString(), QString(), true, false, {138, 140}},
-        StoredOptions{QStringLiteral("False"), QStringLiteral("maybe"), false, false, {140}},
-        StoredOptions{QStringLiteral("nan"), QStringLiteral("True"), false, true, {138}}));
+    ::testing::Values(StoredOptions{std::nullopt, std::nullopt, true, false, {}},
+                      StoredOptions{QStringLiteral("True"), QStringLiteral("False"), true, false, {}},
+                      StoredOptions{QStringLiteral("False"), QStringLiteral("True"), false, true, {}},
+                      StoredOptions{QStringLiteral("fALSE"), QStringLiteral("tRUE"), false, true, {}},
+                      StoredOptions{QStringLiteral("False"), std::nullopt, false, false, {}},
+                      StoredOptions{QStringLiteral("False"), QStringLiteral("False"), false, false, {}},
+                      // Both true: the options exclude each other and the later one wins.
+                      StoredOptions{QStringLiteral("True"), QStringLiteral("TRUE"), false, true, {}},
+                      StoredOptions{std::nullopt, QStringLiteral("True"), false, true, {}},
+                      // Numbers: zero is false, any other number true.
+                      StoredOptions{QStringLiteral("0"), QStringLiteral("-1"), false, true, {}},
+                      StoredOptions{QStringLiteral("2.5"), QStringLiteral("0"), true, false, {}},
+                      // Texts that are neither fail at their label and leave the option as it was.
+                      StoredOptions{QStringLiteral("yes"), std::nullopt, true, false, {138}},
+                      StoredOptions{QString(), QString(), true, false, {138, 140}},
+                      StoredOptions{QStringLiteral("False"), QStringLiteral("maybe"), false, false, {140}},
+                      StoredOptions{QStringLiteral("nan"), QStringLiteral("True"), false, true, {138}}));
 
 TEST_F(StartupTest, StoredYesIsReportedAtLabel138ByteForByte)
 {
@@ -139,9 +137,10 @@ TEST_F(StartupTest, StoredYesIsReportedAtLabel138ByteForByte)
     startWindow();
     ASSERT_EQ(dialogs.messages().size(), 1);
     const auto report = dialogs.messages().first();
-    EXPECT_EQ(report.text, QStringLiteral("Type mismatch\r\nin Ostrivo2021/08/31.Form1.Form_Load at line 138\r\r"
-                                          "Please email screenshot of this message to ")
-                               + QString::fromLatin1(MakerContact::SupportEmail));
+    EXPECT_EQ(report.text,
+              QStringLiteral("Type mismatch\r\nin Ostrivo2021/08/31.Form1.Form_Load at line 138\r\r"
+                             "Please email screenshot of this message to ")
+                  + QString::fromLatin1(MakerContact::SupportEmail));
     EXPECT_EQ(report.icon, Dialogs::Icon::Warning);
     EXPECT_EQ(report.buttons, Dialogs::Buttons::Ok);
 }
@@ -176,7 +175,8 @@ TEST_F(StartupTest, SystemDrawStaysWithinOneToHundred)
 
 TEST_F(StartupTest, HandCursorBesideTheProgramBecomesTheCustomPointer)
 {
-    const QString shipped = qEnvironmentVariable("VALDREMO_SOURCE_DIR") + QStringLiteral("/resources/beside/HAND-M.CUR");
+    const QString shipped =
+        qEnvironmentVariable("VALDREMO_SOURCE_DIR") + QStringLiteral("/resources/beside/HAND-M.CUR");
     ASSERT_TRUE(QFile::copy(shipped, programFolder.path() + QStringLiteral("/HAND-M.CUR"))) << shipped.toStdString();
 
     auto window = startWindow();
@@ -210,7 +210,8 @@ TEST_F(StartupTest, CursorFileThatIsNoPictureIsReportedAtLabel104AndStartUpGoesO
 
     auto window = startWindow();
     EXPECT_EQ(reportedLabels(dialogs), QList<int>{104});
-    EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("\r\nin ") + formLoadTag + QStringLiteral(" at line 104\r\r")));
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("\r\nin ") + formLoadTag
+                                                    + QStringLiteral(" at line 104\r\r")));
     EXPECT_EQ(window->MouseIcon.shape(), Qt::ArrowCursor);
     EXPECT_EQ(window->mousePointer(), MousePointer::Default);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Valdremo")); // later steps still ran
@@ -223,7 +224,7 @@ TEST_F(StartupTest, WithoutSkinTheWindowFramesAndOptionsStayWhite)
 {
     auto window = startWindow();
     for (QWidget *white : std::initializer_list<QWidget *>{window.get(), window->Frame1, window->Frame4,
-                                                            window->Option1, window->Option2})
+                                                           window->Option1, window->Option2})
         EXPECT_EQ(white->palette().color(QPalette::Window), QColor(Qt::white)) << white->objectName().toStdString();
     EXPECT_TRUE(window->styleSheet().isEmpty());
 }
@@ -241,7 +242,7 @@ TEST_F(StartupTest, SkinFileSwitchesToButtonFaceAndAppliesTheStyleSheet)
     EXPECT_TRUE(dialogs.shown.isEmpty());
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     for (QWidget *painted : std::initializer_list<QWidget *>{window.get(), window->Frame1, window->Frame4,
-                                                              window->Option1, window->Option2})
+                                                             window->Option1, window->Option2})
         EXPECT_EQ(painted->palette().color(QPalette::Window), buttonFace) << painted->objectName().toStdString();
     EXPECT_EQ(window->styleSheet(), QString::fromUtf8(sheet));
     // The list is a scroll area (a QFrame underneath) but no frame of the skin's kind.

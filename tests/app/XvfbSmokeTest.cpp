@@ -58,20 +58,21 @@ TEST(XvfbSmokeTest, ProgramOpensItsWindowTitledValdremoAtItsFixedSize)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     environment.insert(QStringLiteral("BROWSER"), QStringLiteral("true"));
-    environment.insert(QStringLiteral("PATH"), home.path() + QStringLiteral("/bin:") + environment.value(QStringLiteral("PATH")));
+    environment.insert(QStringLiteral("PATH"),
+                       home.path() + QStringLiteral("/bin:") + environment.value(QStringLiteral("PATH")));
     environment.insert(QStringLiteral("VALDREMO_PROGRAM"), program);
 
-    const QString script = QStringLiteral(
-        "\"$VALDREMO_PROGRAM\" & pid=$!\n"
-        "for i in $(seq 1 150); do xwininfo -name Valdremo >/dev/null 2>&1 && break; sleep 0.1; done\n"
-        "xwininfo -name Valdremo; status=$?\n"
-        "kill $pid; wait $pid 2>/dev/null\n"
-        "exit $status\n");
+    const QString script =
+        QStringLiteral("\"$VALDREMO_PROGRAM\" & pid=$!\n"
+                       "for i in $(seq 1 150); do xwininfo -name Valdremo >/dev/null 2>&1 && break; sleep 0.1; done\n"
+                       "xwininfo -name Valdremo; status=$?\n"
+                       "kill $pid; wait $pid 2>/dev/null\n"
+                       "exit $status\n");
     QProcess xvfb;
     xvfb.setProcessEnvironment(environment);
-    xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"),
-                                            QStringLiteral("-screen 0 1024x768x24"), QStringLiteral("sh"),
-                                            QStringLiteral("-c"), script});
+    xvfb.start(QStringLiteral("xvfb-run"),
+               {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
+                QStringLiteral("sh"), QStringLiteral("-c"), script});
     ASSERT_TRUE(xvfb.waitForFinished(60000)) << "the virtual display did not finish";
     const QString report = QString::fromLocal8Bit(xvfb.readAllStandardOutput());
     ASSERT_EQ(xvfb.exitCode(), 0) << report.toStdString() << xvfb.readAllStandardError().toStdString();

@@ -1,9 +1,9 @@
 // Scaling down for thumbnails (pcx2png --size): the fitted size, and the pixels against netpbm's
 // pamscale with its box filter, the same area average computed independently. (pamscale's
 // default "pixel mixing" does not average the whole area on large reductions in netpbm 11.)
-#include "ConvertHelper.h"
-
 #include "codec/AreaScaler.h"
+
+#include "ConvertHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +21,23 @@ TEST(FitWithinSquare, KeepsTheAspectAndNeverEnlarges)
         ImageSize fitted;
     };
     const Case cases[] = {
-        {{1600, 1200}, 256, {256, 192}},   // landscape
-        {{1200, 1600}, 256, {192, 256}},   // portrait
-        {{1000, 1000}, 256, {256, 256}},   // square
-        {{257, 256}, 256, {256, 255}},     // just over: the short side rounds to nearest
-        {{1000, 333}, 10, {10, 3}},        // 3.33 rounds down
-        {{1000, 350}, 10, {10, 4}},        // 3.5 rounds up
-        {{3, 1000}, 256, {1, 256}},        // a sliver keeps at least one pixel
+        {{1600, 1200}, 256, {256, 192}}, // landscape
+        {{1200, 1600}, 256, {192, 256}}, // portrait
+        {{1000, 1000}, 256, {256, 256}}, // square
+        {{257, 256}, 256, {256, 255}},   // just over: the short side rounds to nearest
+        {{1000, 333}, 10, {10, 3}},      // 3.33 rounds down
+        {{1000, 350}, 10, {10, 4}},      // 3.5 rounds up
+        {{3, 1000}, 256, {1, 256}},      // a sliver keeps at least one pixel
         {{65535, 1}, 4096, {4096, 1}},
         {{33, 17}, 1, {1, 1}},
-        {{256, 256}, 256, {256, 256}},     // fits already: unchanged
-        {{100, 50}, 256, {100, 50}},       // smaller: never enlarged
+        {{256, 256}, 256, {256, 256}}, // fits already: unchanged
+        {{100, 50}, 256, {100, 50}},   // smaller: never enlarged
         {{1, 1}, 1, {1, 1}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const ImageSize got = fitWithinSquare(c.image, c.box);
-        EXPECT_EQ(got, c.fitted) << c.image.width << "x" << c.image.height << " in " << c.box << ": got "
-                                 << got.width << "x" << got.height;
+        EXPECT_EQ(got, c.fitted) << c.image.width << "x" << c.image.height << " in " << c.box << ": got " << got.width
+                                 << "x" << got.height;
     }
 }
 
@@ -48,7 +48,7 @@ struct Source {
     std::vector<uint8_t> rgb;
 };
 
-std::vector<uint8_t> ppmPixels(const std::vector<uint8_t>& bytes, uint32_t& width, uint32_t& height)
+std::vector<uint8_t> ppmPixels(const std::vector<uint8_t> &bytes, uint32_t &width, uint32_t &height)
 {
     std::istringstream head(std::string(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 64)));
     std::string magic;
@@ -58,7 +58,7 @@ std::vector<uint8_t> ppmPixels(const std::vector<uint8_t>& bytes, uint32_t& widt
     return {bytes.begin() + std::ptrdiff_t(offset), bytes.end()};
 }
 
-void writePpm(const std::string& path, const Source& s)
+void writePpm(const std::string &path, const Source &s)
 {
     const std::string head = "P6\n" + std::to_string(s.width) + " " + std::to_string(s.height) + "\n255\n";
     std::vector<uint8_t> bytes(head.begin(), head.end());
@@ -66,7 +66,7 @@ void writePpm(const std::string& path, const Source& s)
     writeFile(path, bytes);
 }
 
-Source fixture(const std::string& pcx, const std::string& ppm)
+Source fixture(const std::string &pcx, const std::string &ppm)
 {
     Source s;
     s.pcx = readFile(std::string(CODEC_FIXTURE_DIR) + "/" + pcx);
@@ -121,27 +121,28 @@ Source grayRamp()
 }
 
 struct OracleCase {
-    const char* name;
+    const char *name;
     std::function<Source()> source;
     uint32_t box;
-    uint8_t colourType;  // of the scaled PNG
+    uint8_t colourType; // of the scaled PNG
 };
 
-class ScaledLikePamscale : public ::testing::TestWithParam<OracleCase> {};
+class ScaledLikePamscale : public ::testing::TestWithParam<OracleCase>
+{};
 
 TEST_P(ScaledLikePamscale, EveryPixelWithinOneLevel)
 {
     if (std::system("command -v pamscale >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "pamscale (netpbm) is not installed; scripts/install-deps.sh installs it";
-    const OracleCase& c = GetParam();
+    const OracleCase &c = GetParam();
     const Source s = c.source();
     const ImageSize fitted = fitWithinSquare({s.width, s.height}, c.box);
     ASSERT_FALSE(fitted == (ImageSize{s.width, s.height})) << "the case must scale";
 
     TempFolder dir;
     writePpm(dir.file("in.ppm"), s);
-    const std::string command = "pamscale -filter box -width " + std::to_string(fitted.width) + " -height " +
-                                std::to_string(fitted.height) + " " + dir.file("in.ppm") + " > " + dir.file("out.ppm");
+    const std::string command = "pamscale -filter box -width " + std::to_string(fitted.width) + " -height "
+        + std::to_string(fitted.height) + " " + dir.file("in.ppm") + " > " + dir.file("out.ppm");
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     uint32_t w = 0, h = 0;
     const std::vector<uint8_t> expected = ppmPixels(readFile(dir.file("out.ppm")), w, h);
@@ -171,13 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
                       OracleCase{"many8bit", [] { return fixture("many-8bit.pcx", "many.ppm"); }, 16, 2},
                       OracleCase{"truecolour", [] { return fixture("truecolour-24bit.pcx", "truecolour.ppm"); }, 20, 2},
                       OracleCase{"onePixel", [] { return fixture("eight-3planes.pcx", "eight.ppm"); }, 1, 2},
-                      OracleCase{"tall", tallTrueColour, 50, 2},
-                      OracleCase{"gray", grayRamp, 30, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      OracleCase{"tall", tallTrueColour, 50, 2}, OracleCase{"gray", grayRamp, 30, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(AreaScaler, ImagesThatFitAreWrittenExactlyAsWithoutSize)
 {
-    const std::vector<uint8_t> pcx = readFile(std::string(CODEC_FIXTURE_DIR) + "/many-8bit.pcx");  // 41 x 19
+    const std::vector<uint8_t> pcx = readFile(std::string(CODEC_FIXTURE_DIR) + "/many-8bit.pcx"); // 41 x 19
     TempFolder dir;
     writeFile(dir.file("in.pcx"), pcx);
     ConversionOptions fit;
@@ -199,7 +199,7 @@ TEST(AreaScaler, TransparentPixelsLendNoColour)
         255, 0, 0, 255, 0, 0, 255, 255, 0, 255, 0, 0, 0, 255, 0, 0,
     };
     ConversionOptions options;
-    options.fitWithin = 2;  // 4 x 2 -> 2 x 1
+    options.fitWithin = 2; // 4 x 2 -> 2 x 1
     const Converted got = convertBytes(buildPcx(f, planarScanlines(f, rgba)), options);
     ASSERT_TRUE(got.png.ok) << got.png.error << got.result.message;
     ASSERT_EQ(got.png.width, 2u);
@@ -211,4 +211,4 @@ TEST(AreaScaler, TransparentPixelsLendNoColour)
     EXPECT_EQ(right[3], 0);
 }
 
-}  // namespace
+} // namespace

@@ -31,10 +31,10 @@ std::vector<uint8_t> with16(std::vector<uint8_t> file, std::size_t at, uint16_t 
 }
 
 struct BadCase {
-    const char* name;
+    const char *name;
     std::vector<uint8_t> bytes;
     ExitCode code;
-    const char* reason;
+    const char *reason;
 };
 
 std::vector<BadCase> badCases()
@@ -52,9 +52,12 @@ std::vector<BadCase> badCases()
         {"EightBitsTwoPlanes", withByte(rgb, 65, 2), ExitCode::NotPcx, "unsupported layout: 8 bits x 2 planes"},
         {"ZeroPlanes", withByte(rgb, 65, 0), ExitCode::NotPcx, "unsupported layout: 8 bits x 0 planes"},
         // Layouts no reader at hand decodes (netpbm refuses them, GraphicsMagick reads garbage).
-        {"TwoBitsFourPlanes", withByte(withByte(rgb, 3, 2), 65, 4), ExitCode::NotPcx, "unsupported layout: 2 bits x 4 planes"},
-        {"FourBitsFourPlanes", withByte(withByte(rgb, 3, 4), 65, 4), ExitCode::NotPcx, "unsupported layout: 4 bits x 4 planes"},
-        {"TwoBitsTwoPlanes", withByte(withByte(rgb, 3, 2), 65, 2), ExitCode::NotPcx, "unsupported layout: 2 bits x 2 planes"},
+        {"TwoBitsFourPlanes", withByte(withByte(rgb, 3, 2), 65, 4), ExitCode::NotPcx,
+         "unsupported layout: 2 bits x 4 planes"},
+        {"FourBitsFourPlanes", withByte(withByte(rgb, 3, 4), 65, 4), ExitCode::NotPcx,
+         "unsupported layout: 4 bits x 4 planes"},
+        {"TwoBitsTwoPlanes", withByte(withByte(rgb, 3, 2), 65, 2), ExitCode::NotPcx,
+         "unsupported layout: 2 bits x 2 planes"},
         {"BytesPerLineTooSmall", with16(rgb, 66, 3), ExitCode::NotPcx, "bytes per line (3) too small for width 4"},
         {"BytesPerLineZero", with16(rgb, 66, 0), ExitCode::NotPcx, "bytes per line is 0"},
         {"EmptyWindow", with16(rgb, 8, 0xFFFF), ExitCode::NotPcx, "empty or inverted image window"},
@@ -63,7 +66,8 @@ std::vector<BadCase> badCases()
     };
 }
 
-class BadInput : public ::testing::TestWithParam<BadCase> {};
+class BadInput : public ::testing::TestWithParam<BadCase>
+{};
 
 TEST_P(BadInput, IsRejectedWithItsReasonAndNoFile)
 {
@@ -76,7 +80,7 @@ TEST_P(BadInput, IsRejectedWithItsReasonAndNoFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, BadInput, ::testing::ValuesIn(badCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(UnreadableInput, MissingFileAndFolderAreReadErrors)
 {
@@ -135,7 +139,7 @@ TEST(TruncatedData, GivesBestEffortPngAndWarning)
 TEST(TruncatedData, HeaderWithoutAFirstRowIsRejected)
 {
     struct Case {
-        const char* what;
+        const char *what;
         uint8_t bits, planes;
         uint16_t width, height;
         std::vector<uint8_t> data;
@@ -146,7 +150,7 @@ TEST(TruncatedData, HeaderWithoutAFirstRowIsRejected)
         {"half a first row", 8, 3, 300, 200, {0xFF, 0x10, 0xFF, 0x20}},
         {"256 colours, palette but no pixels", 8, 1, 40, 30, std::vector<uint8_t>(769, 0)},
     };
-    for (const Case& k : cases) {
+    for (const Case &k : cases) {
         PcxFields s;
         s.bits = k.bits;
         s.planes = k.planes;
@@ -171,7 +175,7 @@ TEST(TruncatedData, PaletteCutShortKeepsTheColoursThatArePresent)
 {
     struct Case {
         std::vector<uint8_t> tail;
-        const char* message;
+        const char *message;
         std::vector<uint8_t> rgb;
     };
     const std::vector<Case> cases{
@@ -179,11 +183,14 @@ TEST(TruncatedData, PaletteCutShortKeepsTheColoursThatArePresent)
          "truncated palette: 2 of 256 colours present, the others are black",
          {10, 20, 30, 40, 50, 60, 0, 0, 0, 0, 0, 0}},
         {{0x0C}, "truncated palette: 0 of 256 colours present, the others are black", std::vector<uint8_t>(12, 0)},
-        {{0x0C, 0, 0}, "truncated palette: 0 of 256 colours present, the others are black", std::vector<uint8_t>(12, 0)},
-        {{0x0C, 0, 0, 0, 0}, "truncated palette: 1 of 256 colours present, the others are black",
+        {{0x0C, 0, 0},
+         "truncated palette: 0 of 256 colours present, the others are black",
+         std::vector<uint8_t>(12, 0)},
+        {{0x0C, 0, 0, 0, 0},
+         "truncated palette: 1 of 256 colours present, the others are black",
          std::vector<uint8_t>(12, 0)},
     };
-    for (const Case& k : cases) {
+    for (const Case &k : cases) {
         PcxFields s;
         s.width = 4;
         s.height = 1;
@@ -205,7 +212,7 @@ TEST(TruncatedData, BigClaimFromSmallFileStreams)
     s.width = 4000;
     s.height = 3000;
     std::vector<uint8_t> file = pcxHeaderBytes(s, PcxEncoding::RlePerLine);
-    for (std::size_t run = 0; run < 3 * 4000 / 60 + 1; ++run)  // the first row and a bit
+    for (std::size_t run = 0; run < 3 * 4000 / 60 + 1; ++run) // the first row and a bit
         file.insert(file.end(), {0xFC, 0x00});
     const Converted c = convertBytes(file);
     EXPECT_EQ(c.result.code, ExitCode::Truncated);
@@ -213,4 +220,4 @@ TEST(TruncatedData, BigClaimFromSmallFileStreams)
     EXPECT_EQ(c.png.height, 3000u);
 }
 
-}  // namespace
+} // namespace

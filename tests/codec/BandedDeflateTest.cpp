@@ -1,24 +1,26 @@
 // The banded compressor: bands joined into one zlib stream that zlib itself inflates back, and the
 // same bytes whatever the number of threads.
 #include "codec/BandedDeflate.h"
+
 #include "codec/PngWriter.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 namespace {
 
 // The payload of the IDAT chunks, joined.
-std::vector<uint8_t> idatPayload(const std::vector<uint8_t>& chunks)
+std::vector<uint8_t> idatPayload(const std::vector<uint8_t> &chunks)
 {
     std::vector<uint8_t> data;
     for (std::size_t at = 0; at + 12 <= chunks.size();) {
-        const uint32_t length = uint32_t(chunks[at]) << 24 | uint32_t(chunks[at + 1]) << 16 |
-                                uint32_t(chunks[at + 2]) << 8 | chunks[at + 3];
+        const uint32_t length = uint32_t(chunks[at]) << 24 | uint32_t(chunks[at + 1]) << 16
+            | uint32_t(chunks[at + 2]) << 8 | chunks[at + 3];
         if (std::string(chunks.begin() + std::ptrdiff_t(at + 4), chunks.begin() + std::ptrdiff_t(at + 8)) == "IDAT")
             data.insert(data.end(), chunks.begin() + std::ptrdiff_t(at + 8),
                         chunks.begin() + std::ptrdiff_t(at + 8 + length));
@@ -27,7 +29,7 @@ std::vector<uint8_t> idatPayload(const std::vector<uint8_t>& chunks)
     return data;
 }
 
-std::vector<uint8_t> inflateWithZlib(const std::vector<uint8_t>& stream, std::size_t expectedSize)
+std::vector<uint8_t> inflateWithZlib(const std::vector<uint8_t> &stream, std::size_t expectedSize)
 {
     std::vector<uint8_t> out(expectedSize + 1);
     uLongf outSize = uLongf(out.size());
@@ -37,7 +39,7 @@ std::vector<uint8_t> inflateWithZlib(const std::vector<uint8_t>& stream, std::si
     return out;
 }
 
-std::vector<uint8_t> compressInPieces(const std::vector<uint8_t>& data, BandedDeflateOptions options,
+std::vector<uint8_t> compressInPieces(const std::vector<uint8_t> &data, BandedDeflateOptions options,
                                       std::size_t pieceSize)
 {
     MemorySink sink;
@@ -59,7 +61,7 @@ std::vector<uint8_t> repetitiveData(std::size_t size)
         words.push_back(std::string(1 + rng() % 9, char('a' + rng() % 26)));
     std::vector<uint8_t> data;
     while (data.size() < size) {
-        const std::string& w = words[rng() % words.size()];
+        const std::string &w = words[rng() % words.size()];
         data.insert(data.end(), w.begin(), w.end());
     }
     data.resize(size);
@@ -67,16 +69,17 @@ std::vector<uint8_t> repetitiveData(std::size_t size)
 }
 
 struct BandCase {
-    const char* name;
+    const char *name;
     int strategy;
     std::size_t size, bandSize, pieceSize;
 };
 
-class BandedDeflate : public ::testing::TestWithParam<BandCase> {};
+class BandedDeflate : public ::testing::TestWithParam<BandCase>
+{};
 
 TEST_P(BandedDeflate, InflatesToTheInputWithTheSameBytesForAnyThreadCount)
 {
-    const BandCase& k = GetParam();
+    const BandCase &k = GetParam();
     const std::vector<uint8_t> data = repetitiveData(k.size);
     std::vector<uint8_t> first;
     for (unsigned threads : {1u, 2u, 3u}) {
@@ -93,15 +96,14 @@ TEST_P(BandedDeflate, InflatesToTheInputWithTheSameBytesForAnyThreadCount)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bands, BandedDeflate,
-    ::testing::Values(BandCase{"ManyBandsMatching", Z_DEFAULT_STRATEGY, 300000, 7000, 1234},
-                      BandCase{"ManyBandsRunLength", Z_RLE, 300000, 7000, 999},
-                      BandCase{"ExactMultipleOfTheBand", Z_DEFAULT_STRATEGY, 70000, 7000, 7000},
-                      BandCase{"OneBand", Z_DEFAULT_STRATEGY, 5000, 7000, 100},
-                      BandCase{"OneByte", Z_RLE, 1, 7000, 1},
-                      BandCase{"BeyondOneIdatChunk", Z_RLE, 3u << 20, 1u << 18, 65536}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bands, BandedDeflate,
+                         ::testing::Values(BandCase{"ManyBandsMatching", Z_DEFAULT_STRATEGY, 300000, 7000, 1234},
+                                           BandCase{"ManyBandsRunLength", Z_RLE, 300000, 7000, 999},
+                                           BandCase{"ExactMultipleOfTheBand", Z_DEFAULT_STRATEGY, 70000, 7000, 7000},
+                                           BandCase{"OneBand", Z_DEFAULT_STRATEGY, 5000, 7000, 100},
+                                           BandCase{"OneByte", Z_RLE, 1, 7000, 1},
+                                           BandCase{"BeyondOneIdatChunk", Z_RLE, 3u << 20, 1u << 18, 65536}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A whole PNG of noisy photo-like rows, large enough for several bands, in memory and streamed:
 // the file is the same for 1, 2 and 3 threads.
@@ -124,7 +126,7 @@ TEST(BandedDeflatePng, WriterOutputIsTheSameForAnyThreadCount)
                 options.oneShotLimit = 0;
             MemorySink sink;
             PngWriter writer(sink, format, options);
-            for (const auto& row : rows)
+            for (const auto &row : rows)
                 writer.writeRow(row.data());
             writer.finish();
             if (first.empty())
@@ -135,4 +137,4 @@ TEST(BandedDeflatePng, WriterOutputIsTheSameForAnyThreadCount)
     }
 }
 
-}  // namespace
+} // namespace

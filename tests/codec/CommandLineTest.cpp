@@ -1,13 +1,13 @@
 // The command line: argument parsing, output naming, and the real pcx2png binary end to end.
+#include "codec/CommandLine.h"
+
 #include "ConvertHelper.h"
 #include "Pcx2pngProcess.h"
 
-#include "codec/CommandLine.h"
-
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,7 +33,8 @@ TEST(ParseCommandLine, AcceptedForms)
     EXPECT_EQ(parseCommandLine({"--version"}).action, CommandLine::Action::Version);
     EXPECT_TRUE(parseCommandLine({"-out", "PNG", "x.pcx"}).error.empty());
 
-    for (const auto& [text, n] : std::vector<std::pair<std::string, uint32_t>>{{"1", 1}, {"256", 256}, {"0256", 256}, {"4096", 4096}}) {
+    for (const auto &[text, n] :
+         std::vector<std::pair<std::string, uint32_t>>{{"1", 1}, {"256", 256}, {"0256", 256}, {"4096", 4096}}) {
         cl = parseCommandLine({"--size", text, "-o", "t.png", "x.pcx"});
         EXPECT_TRUE(cl.error.empty()) << text << ": " << cl.error;
         EXPECT_EQ(cl.fitWithin, n) << text;
@@ -44,10 +45,13 @@ TEST(ParseCommandLine, AcceptedForms)
 TEST(ParseCommandLine, JobCountForms)
 {
     const std::vector<std::pair<std::vector<std::string>, unsigned>> cases{
-        {{"a.pcx"}, 0},           {{"-j", "3", "a.pcx"}, 3},       {{"-j4", "a.pcx"}, 4},
-        {{"a.pcx", "--jobs", "2"}, 2}, {{"-j", "256", "-o", "a.png", "a.pcx"}, 256},
+        {{"a.pcx"}, 0},
+        {{"-j", "3", "a.pcx"}, 3},
+        {{"-j4", "a.pcx"}, 4},
+        {{"a.pcx", "--jobs", "2"}, 2},
+        {{"-j", "256", "-o", "a.png", "a.pcx"}, 256},
     };
-    for (const auto& [args, jobs] : cases) {
+    for (const auto &[args, jobs] : cases) {
         const CommandLine cl = parseCommandLine(args);
         EXPECT_TRUE(cl.error.empty()) << args[0] << ": " << cl.error;
         EXPECT_EQ(cl.jobs, jobs) << args[0];
@@ -81,18 +85,18 @@ TEST(ParseCommandLine, UsageErrors)
         {{"--size", "12px", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not '12px'"},
         {{"--size", "", "x.pcx"}, "option --size needs a whole number from 1 to 4096, not ''"},
     };
-    for (const auto& [args, error] : cases)
+    for (const auto &[args, error] : cases)
         EXPECT_EQ(parseCommandLine(args).error, error) << (args.empty() ? "(none)" : args[0]);
 }
 
 TEST(DefaultOutputPath, ReplacesTheExtensionOfTheLastComponent)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"photo.pcx", "photo.png"},       {"/in/photo.PCX", "/in/photo.png"}, {"dir.v2/photo", "dir.v2/photo.png"},
-        {"a.b.pcx", "a.b.png"},           {".hidden", ".hidden.png"},         {"/in/.x/.pcx", "/in/.x/.pcx.png"},
+        {"photo.pcx", "photo.png"}, {"/in/photo.PCX", "/in/photo.png"}, {"dir.v2/photo", "dir.v2/photo.png"},
+        {"a.b.pcx", "a.b.png"},     {".hidden", ".hidden.png"},         {"/in/.x/.pcx", "/in/.x/.pcx.png"},
         {"photo.png", "photo.png"},
     };
-    for (const auto& [in, out] : cases)
+    for (const auto &[in, out] : cases)
         EXPECT_EQ(defaultOutputPath(in), out) << in;
 }
 
@@ -118,7 +122,7 @@ TEST(Pcx2pngCommand, TheProgramsFormConvertsQuietly)
 TEST(Pcx2pngCommand, SizeWritesAThumbnailThatFits)
 {
     TempFolder dir;
-    const std::string in = std::string(CODEC_FIXTURE_DIR) + "/truecolour-24bit.pcx";  // 37 x 23
+    const std::string in = std::string(CODEC_FIXTURE_DIR) + "/truecolour-24bit.pcx"; // 37 x 23
     ProcessRun r = runPcx2png({"--size", "16", "-o", dir.file("thumb.png"), in});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const DecodedPng png = decodePngFile(dir.file("thumb.png"));
@@ -126,7 +130,7 @@ TEST(Pcx2pngCommand, SizeWritesAThumbnailThatFits)
     EXPECT_EQ(png.width, 16u);
     EXPECT_EQ(png.height, 10u);
 
-    r = runPcx2png({"--size", "16", "-o", "-", in});  // the same thumbnail on standard output
+    r = runPcx2png({"--size", "16", "-o", "-", in}); // the same thumbnail on standard output
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(std::vector<uint8_t>(r.out.begin(), r.out.end()), readFile(dir.file("thumb.png")));
 
@@ -142,12 +146,13 @@ TEST(Pcx2pngCommand, SeveralInputsEachGetAPngBesideThemAndTheWorstCodeWins)
     writeFile(dir.file("a.pcx"), tinyPcx());
     writeFile(dir.file("b.pcx"), {'x'});
     std::vector<uint8_t> truncated = tinyPcx();
-    truncated.resize(131);  // the first row, then a run marker without its value
+    truncated.resize(131); // the first row, then a run marker without its value
     writeFile(dir.file("c.pcx"), truncated);
     const ProcessRun r = runPcx2png({dir.file("a.pcx"), dir.file("b.pcx"), dir.file("c.pcx")});
     EXPECT_EQ(r.exitCode, 6);
-    EXPECT_EQ(r.err, "pcx2png: " + dir.file("b.pcx") + ": not a PCX file\n" + "pcx2png: " + dir.file("c.pcx") +
-                         ": truncated pixel data: rows 2 to 2 are incomplete, filled with black\n");
+    EXPECT_EQ(r.err,
+              "pcx2png: " + dir.file("b.pcx") + ": not a PCX file\n" + "pcx2png: " + dir.file("c.pcx")
+                  + ": truncated pixel data: rows 2 to 2 are incomplete, filled with black\n");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.pcx", "a.png", "b.pcx", "c.pcx", "c.png"}));
 }
 
@@ -162,27 +167,30 @@ TEST(Pcx2pngCommand, ParallelBatchMatchesOneAtATime)
     big.height = 500;
     std::vector<uint8_t> noise(big.height * big.scanlineBytes());
     std::mt19937 rng(11);
-    for (auto& b : noise)
+    for (auto &b : noise)
         b = uint8_t(rng() % 16 + 100);
     std::vector<uint8_t> truncated = tinyPcx();
-    truncated.resize(131);  // the first row, then a run marker without its value
+    truncated.resize(131); // the first row, then a run marker without its value
     const std::vector<std::pair<std::string, std::vector<uint8_t>>> files{
-        {"a.pcx", buildPcx(big, noise)}, {"b.pcx", {'x'}},       {"c.pcx", tinyPcx()},
-        {"d.pcx", truncated},            {"e.pcx", tinyPcx()},   {"f.pcx", buildPcx(big, noise, PcxEncoding::Raw)},
+        {"a.pcx", buildPcx(big, noise)},
+        {"b.pcx", {'x'}},
+        {"c.pcx", tinyPcx()},
+        {"d.pcx", truncated},
+        {"e.pcx", tinyPcx()},
+        {"f.pcx", buildPcx(big, noise, PcxEncoding::Raw)},
     };
     std::vector<std::string> inputs;
-    for (const auto& [name, bytes] : files) {
+    for (const auto &[name, bytes] : files) {
         writeFile(dir.file(name), bytes);
         inputs.push_back(dir.file(name));
     }
     inputs.insert(inputs.begin() + 2, dir.file("missing.pcx"));
-    const std::string expectedErr =
-        "pcx2png: " + dir.file("b.pcx") + ": not a PCX file\n" + "pcx2png: " + dir.file("missing.pcx") +
-        ": cannot open: No such file or directory\n" + "pcx2png: " + dir.file("d.pcx") +
-        ": truncated pixel data: rows 2 to 2 are incomplete, filled with black\n";
+    const std::string expectedErr = "pcx2png: " + dir.file("b.pcx") + ": not a PCX file\n"
+        + "pcx2png: " + dir.file("missing.pcx") + ": cannot open: No such file or directory\n"
+        + "pcx2png: " + dir.file("d.pcx") + ": truncated pixel data: rows 2 to 2 are incomplete, filled with black\n";
 
     std::map<std::string, std::vector<uint8_t>> firstPngs;
-    for (const char* jobs : {"1", "2", "3", "7"}) {
+    for (const char *jobs : {"1", "2", "3", "7"}) {
         std::vector<std::string> args{"-j", jobs};
         args.insert(args.end(), inputs.begin(), inputs.end());
         const ProcessRun r = runPcx2png(args);
@@ -213,14 +221,18 @@ TEST(Pcx2pngCommand, EveryFailureIsOneLineWithItsCode)
     };
     const std::vector<Case> cases{
         {{}, 1, "pcx2png: no input file (see pcx2png --help)\n"},
-        {{"-out", "jpg", dir.file("in.pcx")}, 1, "pcx2png: unsupported output format 'jpg' (only png) (see pcx2png --help)\n"},
+        {{"-out", "jpg", dir.file("in.pcx")},
+         1,
+         "pcx2png: unsupported output format 'jpg' (only png) (see pcx2png --help)\n"},
         {{dir.file("nope.pcx")}, 2, "pcx2png: " + dir.file("nope.pcx") + ": cannot open: No such file or directory\n"},
-        {{"-o", dir.file("in.pcx"), dir.file("in.pcx")}, 5,
+        {{"-o", dir.file("in.pcx"), dir.file("in.pcx")},
+         5,
          "pcx2png: " + dir.file("in.pcx") + ": refused: output " + dir.file("in.pcx") + " is the input file itself\n"},
-        {{"-o", dir.file("no/x.png"), dir.file("in.pcx")}, 4,
+        {{"-o", dir.file("no/x.png"), dir.file("in.pcx")},
+         4,
          "pcx2png: " + dir.file("in.pcx") + ": cannot write " + dir.file("no/x.png") + ": No such file or directory\n"},
     };
-    for (const Case& k : cases) {
+    for (const Case &k : cases) {
         const ProcessRun r = runPcx2png(k.args);
         EXPECT_EQ(r.exitCode, k.code) << k.line;
         EXPECT_EQ(r.err, k.line);
@@ -232,7 +244,7 @@ TEST(Pcx2pngCommand, HelpDocumentsTheExitCodesAndVersionPrints)
 {
     ProcessRun r = runPcx2png({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* line : {"  0  converted", "  1  usage error", "  2  input cannot be read", "  3  not a PCX file",
+    for (const char *line : {"  0  converted", "  1  usage error", "  2  input cannot be read", "  3  not a PCX file",
                              "  4  output cannot be written", "  5  refused", "  6  truncated pixel data"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
     r = runPcx2png({"--version"});
@@ -244,7 +256,7 @@ TEST(Pcx2pngCommand, HelpDocumentsTheExitCodesAndVersionPrints)
 std::size_t childrenOf(pid_t parent)
 {
     std::size_t n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
         std::ifstream stat(entry.path() / "stat");
         std::string text;
         if (!std::getline(stat, text))
@@ -272,16 +284,16 @@ TEST(Pcx2pngCommand, TerminationSignalDuringParallelBatchStopsEveryConversion)
     s.height = 1200;
     std::vector<uint8_t> noise(s.height * s.scanlineBytes());
     std::mt19937 rng(9);
-    for (auto& b : noise)
+    for (auto &b : noise)
         b = uint8_t(rng());
     const std::vector<std::string> names{"a", "b", "c"};
-    for (const auto& n : names)
+    for (const auto &n : names)
         writeFile(dir.file(n + ".pcx"), buildPcx(s, noise, PcxEncoding::Raw));
 
     for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
         bool sawWorkers = false;
-        const ProcessRun r = runPcx2png(
-            {"-j", "3", dir.file("a.pcx"), dir.file("b.pcx"), dir.file("c.pcx")}, [&](pid_t pid) {
+        const ProcessRun r =
+            runPcx2png({"-j", "3", dir.file("a.pcx"), dir.file("b.pcx"), dir.file("c.pcx")}, [&](pid_t pid) {
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
                 while (!sawWorkers && std::chrono::steady_clock::now() < deadline) {
                     sawWorkers = childrenOf(pid) == names.size();
@@ -294,7 +306,7 @@ TEST(Pcx2pngCommand, TerminationSignalDuringParallelBatchStopsEveryConversion)
         // runPcx2png returns once every process holding the output pipes, the workers too, ended.
         // The signal came as the conversions began, so not all three can have finished.
         std::size_t pngs = 0;
-        for (const auto& name : dir.entries()) {
+        for (const auto &name : dir.entries()) {
             if (name.size() > 4 && name.substr(name.size() - 4) == ".pcx")
                 continue;
             EXPECT_EQ(name.substr(name.size() - 4), ".png") << "left behind: " << name << " (signal " << sig << ")";
@@ -309,4 +321,4 @@ TEST(Pcx2pngCommand, TerminationSignalDuringParallelBatchStopsEveryConversion)
     }
 }
 
-}  // namespace
+} // namespace

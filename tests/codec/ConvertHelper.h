@@ -2,7 +2,6 @@
 
 #include "PcxBuilder.h"
 #include "PngReadback.h"
-
 #include "codec/PcxToPng.h"
 
 // Converts PCX bytes through the library into a temporary folder and reads the PNG back.
@@ -11,7 +10,7 @@ struct Converted {
     DecodedPng png;
 };
 
-inline Converted convertBytes(const std::vector<uint8_t>& pcx, const ConversionOptions& options = {})
+inline Converted convertBytes(const std::vector<uint8_t> &pcx, const ConversionOptions &options = {})
 {
     TempFolder dir;
     writeFile(dir.file("in.pcx"), pcx);
@@ -24,7 +23,7 @@ inline Converted convertBytes(const std::vector<uint8_t>& pcx, const ConversionO
 
 using Colour = std::array<uint8_t, 3>;
 
-inline void setHeaderColours(PcxFields& fields, const std::vector<Colour>& colours)
+inline void setHeaderColours(PcxFields &fields, const std::vector<Colour> &colours)
 {
     for (std::size_t i = 0; i < colours.size() && i < 16; ++i)
         for (int c = 0; c < 3; ++c)

@@ -2,7 +2,6 @@
 // or is rejected cleanly: a documented code, and a readable PNG whenever one is written.
 #include "PcxBuilder.h"
 #include "PngReadback.h"
-
 #include "codec/PcxToPng.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +10,11 @@
 
 namespace {
 
-void replayFolder(const std::string& folder)
+void replayFolder(const std::string &folder)
 {
     if (!std::filesystem::exists(folder))
         return;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
         if (!entry.is_regular_file() || entry.path().filename().string()[0] == '.')
             continue;
         TempFolder dir;
@@ -30,8 +29,14 @@ void replayFolder(const std::string& folder)
     }
 }
 
-TEST(FuzzFiles, RegressionsConvertOrFailCleanly) { replayFolder(std::string(FUZZ_DIR) + "/regressions"); }
+TEST(FuzzFiles, RegressionsConvertOrFailCleanly)
+{
+    replayFolder(std::string(FUZZ_DIR) + "/regressions");
+}
 
-TEST(FuzzFiles, SeedCorpusConverts) { replayFolder(std::string(FUZZ_DIR) + "/corpus"); }
+TEST(FuzzFiles, SeedCorpusConverts)
+{
+    replayFolder(std::string(FUZZ_DIR) + "/corpus");
+}
 
-}  // namespace
+} // namespace

@@ -5,15 +5,16 @@
 
 namespace {
 
-const Colour Black{0, 0, 0}, White{255, 255, 255}, Blue{0, 0, 170}, Green{0, 170, 0}, Red{170, 0, 0},
-    Brown{170, 85, 0}, Cyan{0, 170, 170}, Magenta{170, 0, 170}, LightGray{170, 170, 170}, LightGreen{85, 255, 85},
-    LightRed{255, 85, 85}, Yellow{255, 255, 85}, LightCyan{85, 255, 255}, LightMagenta{255, 85, 255};
+const Colour Black{0, 0, 0}, White{255, 255, 255}, Blue{0, 0, 170}, Green{0, 170, 0}, Red{170, 0, 0}, Brown{170, 85, 0},
+    Cyan{0, 170, 170}, Magenta{170, 0, 170}, LightGray{170, 170, 170}, LightGreen{85, 255, 85}, LightRed{255, 85, 85},
+    Yellow{255, 255, 85}, LightCyan{85, 255, 255}, LightMagenta{255, 85, 255};
 
-const std::vector<Colour> Ega{Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGray,
-                              {85, 85, 85}, {85, 85, 255}, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White};
+const std::vector<Colour> Ega{Black,    Blue,         Green,        Cyan,          Red,        Magenta,
+                              Brown,    LightGray,    {85, 85, 85}, {85, 85, 255}, LightGreen, LightCyan,
+                              LightRed, LightMagenta, Yellow,       White};
 
 // Indices 0..count-1 repeated over a width x height image, shifted per row.
-std::vector<uint8_t> indexRamp(const PcxFields& s, unsigned count)
+std::vector<uint8_t> indexRamp(const PcxFields &s, unsigned count)
 {
     std::vector<uint8_t> idx;
     for (unsigned y = 0; y < s.height; ++y)
@@ -22,7 +23,7 @@ std::vector<uint8_t> indexRamp(const PcxFields& s, unsigned count)
     return idx;
 }
 
-std::vector<uint8_t> expectedRgb(const std::vector<uint8_t>& idx, const std::vector<Colour>& colours)
+std::vector<uint8_t> expectedRgb(const std::vector<uint8_t> &idx, const std::vector<Colour> &colours)
 {
     std::vector<uint8_t> out;
     for (uint8_t i : idx)
@@ -31,12 +32,13 @@ std::vector<uint8_t> expectedRgb(const std::vector<uint8_t>& idx, const std::vec
 }
 
 struct CgaCase {
-    const char* name;
+    const char *name;
     uint8_t flags;
     std::vector<Colour> foreground;
 };
 
-class CgaPalette : public ::testing::TestWithParam<CgaCase> {};
+class CgaPalette : public ::testing::TestWithParam<CgaCase>
+{};
 
 TEST_P(CgaPalette, ColoursComeFromTheBackgroundAndFlagBits)
 {
@@ -44,7 +46,7 @@ TEST_P(CgaPalette, ColoursComeFromTheBackgroundAndFlagBits)
     s.bits = 2;
     s.width = 9;
     s.height = 3;
-    s.headerPalette[0] = 1 << 4;  // background: blue
+    s.headerPalette[0] = 1 << 4; // background: blue
     s.headerPalette[3] = GetParam().flags;
     const auto idx = indexRamp(s, 4);
     const Converted c = convertBytes(buildPcx(s, indexScanlines(s, idx)));
@@ -62,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(HeaderBits, CgaPalette,
                                            CgaCase{"Palette1Dim", 0x40, {Cyan, Magenta, LightGray}},
                                            CgaCase{"Palette1Bright", 0x60, {LightCyan, LightMagenta, White}},
                                            CgaCase{"BurstOff", 0x80, {Cyan, Red, LightGray}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FourColour, RgbHeaderPaletteOfLaterWritersIsUsedAsIs)
 {
@@ -91,7 +93,7 @@ TEST(SixteenColour, HeaderPaletteOrDefault)
         chosen.push_back({uint8_t(i * 37), uint8_t(255 - i * 9), uint8_t(i * 5 + 3)});
     }
     struct Case {
-        const char* what;
+        const char *what;
         uint8_t version;
         std::vector<Colour> header;
         std::vector<Colour> expected;
@@ -105,7 +107,7 @@ TEST(SixteenColour, HeaderPaletteOrDefault)
         {"version 5, chosen colours", 5, chosen, chosen},
         {"version 2, gray ramp", 2, grayRamp, grayRamp},
     };
-    for (const Case& k : cases) {
+    for (const Case &k : cases) {
         PcxFields s;
         s.bits = 1;
         s.planes = 4;
@@ -123,7 +125,7 @@ TEST(SixteenColour, HeaderPaletteOrDefault)
 TEST(Monochrome, PaletteRules)
 {
     struct Case {
-        const char* what;
+        const char *what;
         uint8_t version;
         std::vector<Colour> header;
         std::vector<Colour> expected;
@@ -139,7 +141,7 @@ TEST(Monochrome, PaletteRules)
         {"CGA setting 0x0F", 5, {{0x0F, 0, 0}}, {Black, White}, 0},
         {"two colours, the second black", 5, {{0xFF, 0, 0}, {0, 0, 0}, {0, 0, 1}}, {{0xFF, 0, 0}, Black}, 3},
     };
-    for (const Case& k : cases) {
+    for (const Case &k : cases) {
         PcxFields s;
         s.bits = 1;
         s.version = k.version;
@@ -160,7 +162,8 @@ std::vector<uint8_t> rgbaPixels(unsigned w, unsigned h, bool withAlpha)
     std::vector<uint8_t> px;
     for (unsigned y = 0; y < h; ++y)
         for (unsigned x = 0; x < w; ++x)
-            px.insert(px.end(), {uint8_t(x * 20), uint8_t(y * 50), uint8_t(x * y), uint8_t(withAlpha ? x * 30 + y : 0)});
+            px.insert(px.end(),
+                      {uint8_t(x * 20), uint8_t(y * 50), uint8_t(x * y), uint8_t(withAlpha ? x * 30 + y : 0)});
     return px;
 }
 
@@ -194,21 +197,22 @@ TEST(TrueColour, AlphaPlaneThatIsZeroEverywhereMeansOpaque)
 
 // Every encoding and stride must give the same pixels.
 struct LayoutCase {
-    const char* name;
+    const char *name;
     uint8_t bits, planes;
-    uint16_t extraStride;  // bytes per line beyond what the width needs
+    uint16_t extraStride; // bytes per line beyond what the width needs
     PcxEncoding encoding;
 };
 
-class EncodingAndStride : public ::testing::TestWithParam<LayoutCase> {};
+class EncodingAndStride : public ::testing::TestWithParam<LayoutCase>
+{};
 
 TEST_P(EncodingAndStride, GiveTheSamePixels)
 {
-    const LayoutCase& k = GetParam();
+    const LayoutCase &k = GetParam();
     PcxFields s;
     s.bits = k.bits;
     s.planes = k.planes;
-    s.width = 67;  // not a multiple of 8: the last byte of each line is partly padding
+    s.width = 67; // not a multiple of 8: the last byte of each line is partly padding
     s.height = 9;
     s.bytesPerLine = uint16_t((s.width * s.bits + 7) / 8 + k.extraStride);
 
@@ -217,7 +221,7 @@ TEST_P(EncodingAndStride, GiveTheSamePixels)
         std::vector<uint8_t> px;
         for (unsigned i = 0; i < unsigned(s.width) * s.height; ++i)
             for (unsigned p = 0; p < 3; ++p)
-                px.push_back(uint8_t(i / 13 * 40 + p * 7));  // runs of 13 identical pixels
+                px.push_back(uint8_t(i / 13 * 40 + p * 7)); // runs of 13 identical pixels
         scanlines = planarScanlines(s, px);
         expected = px;
     } else {
@@ -264,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"Packed16_RunsAcrossLines_Padding", 4, 1, 3, PcxEncoding::RleContinuous},
                       LayoutCase{"Packed4_Raw", 2, 1, 0, PcxEncoding::Raw},
                       LayoutCase{"Mono_RunsAcrossLines_Padding", 1, 1, 1, PcxEncoding::RleContinuous}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Rle, RunOfZeroLengthIsSkipped)
 {
@@ -288,7 +292,7 @@ PcxFields gray8(uint16_t w, uint16_t h)
     return s;
 }
 
-std::vector<uint8_t> allLevels(const PcxFields& s)
+std::vector<uint8_t> allLevels(const PcxFields &s)
 {
     std::vector<uint8_t> idx;
     for (unsigned i = 0; i < unsigned(s.width) * s.height; ++i)
@@ -299,7 +303,7 @@ std::vector<uint8_t> allLevels(const PcxFields& s)
 TEST(Palette256, WithoutPaletteTheImageIsGrayscale)
 {
     for (const int variant : {0, 1}) {
-        PcxFields s = gray8(32, 8);  // 256 pixels, each level once
+        PcxFields s = gray8(32, 8); // 256 pixels, each level once
         s.paletteInfo = variant == 1 ? 2 : 1;
         const auto idx = allLevels(s);
         const Converted c = convertBytes(buildPcx(s, indexScanlines(s, idx)));
@@ -353,7 +357,7 @@ TEST(Palette256, PaletteRightAfterTheDataIsFoundDespiteTrailingBytes)
     const auto idx = allLevels(s);
     std::vector<uint8_t> file = buildPcx(s, indexScanlines(s, idx));
     appendTrailingPalette(file, testPalette());
-    file.insert(file.end(), 300, 0x1A);  // padding from a transfer
+    file.insert(file.end(), 300, 0x1A); // padding from a transfer
     const Converted c = convertBytes(file);
     ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
     EXPECT_EQ(c.png.rgb(), expectedRgb(idx, testPalette()));
@@ -364,7 +368,7 @@ TEST(Palette256, OnlyUsedEntriesAreStoredWithTheFewestBits)
     PcxFields s = gray8(10, 3);
     std::vector<uint8_t> idx(30);
     for (std::size_t i = 0; i < idx.size(); ++i)
-        idx[i] = uint8_t(i % 3);  // 3 colours: 2 bits
+        idx[i] = uint8_t(i % 3); // 3 colours: 2 bits
     std::vector<uint8_t> file = buildPcx(s, indexScanlines(s, idx));
     appendTrailingPalette(file, testPalette());
     const Converted c = convertBytes(file);
@@ -385,25 +389,26 @@ TEST(Palette256, PaletteLocationWithBytesAroundIt)
     appendTrailingPalette(palette, testPalette());
     std::vector<uint8_t> tail(1020);
     for (std::size_t i = 0; i < tail.size(); ++i)
-        tail[i] = uint8_t(1 + i % 255);  // never 0x0C where a marker would be looked for
+        tail[i] = uint8_t(1 + i % 255); // never 0x0C where a marker would be looked for
     tail[0] = 0x55;
 
     std::vector<uint8_t> gray;
     for (uint8_t i : idx)
         gray.insert(gray.end(), {i, i, i});
     struct Case {
-        const char* what;
+        const char *what;
         std::vector<std::vector<uint8_t>> parts;
         std::vector<uint8_t> expected;
     };
     const std::vector<Case> cases{
-        {"bytes between the data and the marked palette at the end", {data, {tail.begin(), tail.begin() + 56}, palette},
+        {"bytes between the data and the marked palette at the end",
+         {data, {tail.begin(), tail.begin() + 56}, palette},
          expectedRgb(idx, testPalette())},
         {"bytes after the data, no marked palette anywhere", {data, tail}, gray},
     };
-    for (const Case& k : cases) {
+    for (const Case &k : cases) {
         std::vector<uint8_t> file;
-        for (const auto& part : k.parts)
+        for (const auto &part : k.parts)
             file.insert(file.end(), part.begin(), part.end());
         const Converted c = convertBytes(file);
         ASSERT_EQ(c.result.code, ExitCode::Converted) << k.what << ": " << c.result.message;
@@ -418,7 +423,7 @@ TEST(TrueColour, PaletteInfoTwoIsStillColour)
     s.width = 5;
     s.height = 3;
     s.paletteInfo = 2;
-    s.bytesPerLine = 7;  // odd, and padded
+    s.bytesPerLine = 7; // odd, and padded
     std::vector<uint8_t> px;
     for (unsigned i = 0; i < 15; ++i)
         px.insert(px.end(), {uint8_t(i * 17), uint8_t(200 - i), uint8_t(i * 3)});
@@ -453,9 +458,9 @@ TEST(Resolution, PrintResolutionBecomesPhysButScreenSizesDoNot)
 {
     struct Case {
         uint16_t x, y;
-        uint32_t ppmX, ppmY;  // 0: no pHYs chunk
+        uint32_t ppmX, ppmY; // 0: no pHYs chunk
     };
-    for (const Case& k : {Case{300, 300, 11811, 11811}, Case{72, 144, 2835, 5669}, Case{640, 480, 0, 0},
+    for (const Case &k : {Case{300, 300, 11811, 11811}, Case{72, 144, 2835, 5669}, Case{640, 480, 0, 0},
                           Case{0, 300, 0, 0}, Case{12, 4, 0, 0}}) {
         PcxFields s;
         s.planes = 3;
@@ -487,7 +492,7 @@ TEST(TrailingGarbage, AfterTrueColourDataIsIgnored)
     EXPECT_EQ(c.png.rgb(), px);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -500,7 +505,7 @@ TEST(Rle, RunSplitAcrossTheReadBuffer)
     s.height = 70;
     std::vector<uint8_t> idx(70000);
     for (std::size_t i = 0; i < idx.size(); ++i)
-        idx[i] = uint8_t(1 + i % 2);  // no two equal neighbours: one file byte per pixel
+        idx[i] = uint8_t(1 + i % 2); // no two equal neighbours: one file byte per pixel
     for (std::size_t i = 65535; i < 65540; ++i)
         idx[i] = 7;
     const std::vector<uint8_t> file = buildPcx(s, indexScanlines(s, idx));
@@ -513,4 +518,4 @@ TEST(Rle, RunSplitAcrossTheReadBuffer)
     EXPECT_EQ(c.png.rgb(), expected);
 }
 
-}  // namespace
+} // namespace

@@ -2,7 +2,6 @@
 // they were made from (fixtures/make-fixtures.sh).
 #include "PcxBuilder.h"
 #include "PngReadback.h"
-
 #include "codec/PcxToPng.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +10,7 @@
 
 namespace {
 
-std::vector<uint8_t> ppmPixels(const std::string& path, uint32_t& width, uint32_t& height)
+std::vector<uint8_t> ppmPixels(const std::string &path, uint32_t &width, uint32_t &height)
 {
     const std::vector<uint8_t> bytes = readFile(path);
     std::istringstream head(std::string(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 64)));
@@ -23,17 +22,18 @@ std::vector<uint8_t> ppmPixels(const std::string& path, uint32_t& width, uint32_
 }
 
 struct Fixture {
-    const char* pcx;
-    const char* ppm;
+    const char *pcx;
+    const char *ppm;
     uint8_t colourType;
     uint8_t bitDepth;
 };
 
-class NetpbmFixture : public ::testing::TestWithParam<Fixture> {};
+class NetpbmFixture : public ::testing::TestWithParam<Fixture>
+{};
 
 TEST_P(NetpbmFixture, DecodesToTheSourceImageExactly)
 {
-    const Fixture& f = GetParam();
+    const Fixture &f = GetParam();
     TempFolder dir;
     const std::string out = dir.file("out.png");
     const ConversionResult r = convertPcxToPng(std::string(CODEC_FIXTURE_DIR) + "/" + f.pcx, out);
@@ -54,23 +54,21 @@ TEST_P(NetpbmFixture, DecodesToTheSourceImageExactly)
 
 INSTANTIATE_TEST_SUITE_P(
     Ppmtopcx, NetpbmFixture,
-    ::testing::Values(Fixture{"mono-1plane.pcx", "mono.ppm", 3, 1}, Fixture{"mono-packed.pcx", "mono.ppm", 3, 1},
-                      Fixture{"four-2planes.pcx", "four.ppm", 3, 2}, Fixture{"four-packed.pcx", "four.ppm", 3, 2},
-                      Fixture{"eight-3planes.pcx", "eight.ppm", 3, 4}, Fixture{"eight-4planes.pcx", "eight.ppm", 3, 4},
-                      Fixture{"sixteen-4planes.pcx", "sixteen.ppm", 3, 4},
-                      Fixture{"sixteen-packed.pcx", "sixteen.ppm", 3, 4},
-                      // 8-bit file using 16 colours: stored with 4 bits.
-                      Fixture{"sixteen-8bit.pcx", "sixteen.ppm", 3, 4}, Fixture{"many-8bit.pcx", "many.ppm", 3, 8},
-                      Fixture{"many-24bit.pcx", "many.ppm", 2, 8},
-                      Fixture{"truecolour-24bit.pcx", "truecolour.ppm", 2, 8},
-                      // Negative and large window positions (Xmin/Ymin not zero).
-                      Fixture{"sixteen-offset.pcx", "sixteen.ppm", 3, 4},
-                      Fixture{"truecolour-offset.pcx", "truecolour.ppm", 2, 8}),
-    [](const auto& info) {
+    ::testing::Values(
+        Fixture{"mono-1plane.pcx", "mono.ppm", 3, 1}, Fixture{"mono-packed.pcx", "mono.ppm", 3, 1},
+        Fixture{"four-2planes.pcx", "four.ppm", 3, 2}, Fixture{"four-packed.pcx", "four.ppm", 3, 2},
+        Fixture{"eight-3planes.pcx", "eight.ppm", 3, 4}, Fixture{"eight-4planes.pcx", "eight.ppm", 3, 4},
+        Fixture{"sixteen-4planes.pcx", "sixteen.ppm", 3, 4}, Fixture{"sixteen-packed.pcx", "sixteen.ppm", 3, 4},
+        // 8-bit file using 16 colours: stored with 4 bits.
+        Fixture{"sixteen-8bit.pcx", "sixteen.ppm", 3, 4}, Fixture{"many-8bit.pcx", "many.ppm", 3, 8},
+        Fixture{"many-24bit.pcx", "many.ppm", 2, 8}, Fixture{"truecolour-24bit.pcx", "truecolour.ppm", 2, 8},
+        // Negative and large window positions (Xmin/Ymin not zero).
+        Fixture{"sixteen-offset.pcx", "sixteen.ppm", 3, 4}, Fixture{"truecolour-offset.pcx", "truecolour.ppm", 2, 8}),
+    [](const auto &info) {
         std::string name = info.param.pcx;
         name = name.substr(0, name.find('.'));
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
 
-}  // namespace
+} // namespace

@@ -1,15 +1,15 @@
 // The target is replaced only by a complete PNG, never by a partial one, and never is the input.
 #include "ConvertHelper.h"
-
 #include "codec/AtomicOutputFile.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
+
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -68,8 +68,8 @@ TEST(OutputSafety, RefusesToWriteOverTheInputUnderAnyName)
     ASSERT_EQ(::symlink("in.pcx", dir.file("link.png").c_str()), 0);
     ASSERT_EQ(::link(dir.file("in.pcx").c_str(), dir.file("hard.png").c_str()), 0);
     ::mkdir(dir.file("sub").c_str(), 0755);
-    for (const std::string &out : {dir.file("in.pcx"), dir.file("link.png"), dir.file("hard.png"),
-                                  dir.file("sub/../in.pcx")}) {
+    for (const std::string &out :
+         {dir.file("in.pcx"), dir.file("link.png"), dir.file("hard.png"), dir.file("sub/../in.pcx")}) {
         const ConversionResult r = convertPcxToPng(dir.file("in.pcx"), out);
         EXPECT_EQ(r.code, ExitCode::SameFile) << out;
         EXPECT_EQ(r.message, "refused: output " + out + " is the input file itself");
@@ -111,7 +111,7 @@ TEST(AtomicOutputFile, NothingAppearsWithoutCommit)
         AtomicOutputFile out(dir.file("x.png"), {}, AtomicOutputFile::Temporary::Named);
         const uint8_t bytes[3] = {1, 2, 3};
         out.write(bytes, 3);
-        EXPECT_EQ(dir.entries().size(), 1u);  // the temporary file, under a hidden name
+        EXPECT_EQ(dir.entries().size(), 1u); // the temporary file, under a hidden name
         EXPECT_EQ(dir.entries()[0].rfind(".x.png.", 0), 0u);
     }
     EXPECT_TRUE(dir.entries().empty());
@@ -125,7 +125,7 @@ TEST(AtomicOutputFile, NothingAppearsWithoutCommit)
     EXPECT_EQ(readFile(dir.file("x.png")), (std::vector<uint8_t>{1, 2, 3}));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -133,13 +133,13 @@ TEST(OutputSafety, LongestFileNameStillGetsATemporaryFile)
 {
     TempFolder dir;
     writeFile(dir.file("in.pcx"), smallPcx());
-    const std::string name = std::string(251, 'n') + ".png";  // 255 bytes, the limit
+    const std::string name = std::string(251, 'n') + ".png"; // 255 bytes, the limit
     const ConversionResult r = convertPcxToPng(dir.file("in.pcx"), dir.file(name));
     EXPECT_EQ(r.code, ExitCode::Converted) << r.message;
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.pcx", name}));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -155,7 +155,7 @@ std::vector<std::string> testedFolderBases()
     return bases;
 }
 
-bool supportsUnnamedFiles(const std::string& folder)
+bool supportsUnnamedFiles(const std::string &folder)
 {
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -164,7 +164,7 @@ bool supportsUnnamedFiles(const std::string& folder)
     return true;
 }
 
-mode_t modeOf(const std::string& path)
+mode_t modeOf(const std::string &path)
 {
     struct stat st {};
     ::lstat(path.c_str(), &st);
@@ -175,7 +175,7 @@ const uint8_t SomeBytes[4] = {'d', 'a', 't', 'a'};
 
 TEST(AtomicOutputFile, UnnamedTemporaryNeverShowsInTheFolder)
 {
-    for (const std::string& base : testedFolderBases()) {
+    for (const std::string &base : testedFolderBases()) {
         TempFolder dir(base);
         if (!supportsUnnamedFiles(dir.path())) {
             std::cout << "[  NOTE    ] " << base << " has no unnamed files; the named temporary is used there\n";
@@ -196,7 +196,7 @@ TEST(AtomicOutputFile, UnnamedTemporaryNeverShowsInTheFolder)
 TEST(AtomicOutputFile, ReplacedFileKeepsItsModeNewFileFollowsTheUmask)
 {
     struct Case {
-        mode_t existing;  // 0: no file yet
+        mode_t existing; // 0: no file yet
         mode_t umask;
         mode_t expected;
     };
@@ -204,7 +204,7 @@ TEST(AtomicOutputFile, ReplacedFileKeepsItsModeNewFileFollowsTheUmask)
         {0, 022, 0644}, {0, 077, 0600}, {0600, 022, 0600}, {0640, 022, 0640}, {0604, 077, 0604}, {04755, 022, 0755},
     };
     for (const Temporary temporary : {Temporary::UnnamedWherePossible, Temporary::Named}) {
-        for (const Case& c : cases) {
+        for (const Case &c : cases) {
             TempFolder dir;
             if (c.existing) {
                 writeFile(dir.file("x.png"), OldContent);
@@ -257,16 +257,17 @@ TEST(OutputSafety, SpecialOutputsAreRefusedAndLeftAlone)
     const std::string socketPath = dir.file("socket.png");
     ASSERT_LT(socketPath.size(), sizeof address.sun_path);
     std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     ::mkdir(dir.file("folder.png").c_str(), 0755);
     ASSERT_EQ(::symlink("/dev/null", dir.file("null.png").c_str()), 0);
     ASSERT_EQ(::symlink("fifo.png", dir.file("to-fifo.png").c_str()), 0);
     ASSERT_EQ(::symlink("folder.png", dir.file("to-folder.png").c_str()), 0);
     ASSERT_EQ(::symlink("missing/gone.png", dir.file("dangling.png").c_str()), 0);
     std::vector<std::pair<std::string, std::string>> cases{
-        {"fifo.png", "is a FIFO"},          {"socket.png", "is a socket"},     {"folder.png", "is a folder"},
-        {"folder.png/", "is a folder"},     {"null.png", "is a device"},       {"to-fifo.png", "is a FIFO"},
-        {"to-folder.png", "is a folder"},   {"dangling.png", "is a dangling symbolic link"},
+        {"fifo.png", "is a FIFO"},        {"socket.png", "is a socket"},
+        {"folder.png", "is a folder"},    {"folder.png/", "is a folder"},
+        {"null.png", "is a device"},      {"to-fifo.png", "is a FIFO"},
+        {"to-folder.png", "is a folder"}, {"dangling.png", "is a dangling symbolic link"},
     };
     if (::mknod(dir.file("device.png").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
         cases.push_back({"device.png", "is a device"});
@@ -275,9 +276,9 @@ TEST(OutputSafety, SpecialOutputsAreRefusedAndLeftAlone)
 
     const std::vector<std::string> before = dir.entries();
     std::vector<mode_t> types;
-    for (const auto& name : before)
+    for (const auto &name : before)
         types.push_back(modeOf(dir.file(name)));
-    for (const auto& [name, reason] : cases) {
+    for (const auto &[name, reason] : cases) {
         const ConversionResult r = convertPcxToPng(dir.file("in.pcx"), dir.file(name));
         EXPECT_EQ(r.code, ExitCode::OutputFailed) << name;
         EXPECT_EQ(r.message, "cannot write " + dir.file(name) + ": " + reason);
@@ -304,7 +305,7 @@ TEST(OutputSafety, LinkedOutputWritesTheFileTheLinkNames)
     struct Case {
         std::string link, target;
     };
-    for (const Case& c : {Case{"link.png", dir.file("sub/real.png")}, Case{"chain.png", dir.file("sub/real.png")},
+    for (const Case &c : {Case{"link.png", dir.file("sub/real.png")}, Case{"chain.png", dir.file("sub/real.png")},
                           Case{"far-link.png", elsewhere.file("far.png")}}) {
         writeFile(c.target, OldContent);
         const ConversionResult r = convertPcxToPng(dir.file("in.pcx"), dir.file(c.link));
@@ -342,8 +343,7 @@ TEST(AtomicOutputFile, NamedTemporaryGoesWithEverySignalThatEndsTheProcess)
                 } else {
                     ::raise(sig);
                 }
-            } catch (...) {
-            }
+            } catch (...) {}
             ::_exit(0);
         }
         ASSERT_GT(pid, 0);
@@ -355,4 +355,4 @@ TEST(AtomicOutputFile, NamedTemporaryGoesWithEverySignalThatEndsTheProcess)
     }
 }
 
-}  // namespace
+} // namespace

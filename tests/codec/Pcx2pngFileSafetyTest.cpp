@@ -7,14 +7,15 @@
 
 #include <csignal>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <linux/magic.h>
 #include <random>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
@@ -36,7 +37,7 @@ const std::vector<uint8_t> OldContent{'o', 'l', 'd'};
 TEST(Pcx2pngInput, SpecialFilesAreRefusedWithoutWaitingForThem)
 {
     TempFolder dir;
-    ASSERT_EQ(::mkfifo(dir.file("fifo.pcx").c_str(), 0644), 0);  // nobody ever writes to it
+    ASSERT_EQ(::mkfifo(dir.file("fifo.pcx").c_str(), 0644), 0); // nobody ever writes to it
     ASSERT_EQ(::symlink("fifo.pcx", dir.file("link.pcx").c_str()), 0);
     writeFile(dir.file("good.pcx"), tinyPcx());
     for (const std::string name : {"fifo.pcx", "link.pcx"}) {
@@ -55,7 +56,7 @@ TEST(Pcx2pngStandardOutput, DashWritesThePngToStandardOutputAndMessagesToStandar
     TempFolder dir;
     writeFile(dir.file("in.pcx"), tinyPcx());
     std::vector<uint8_t> truncated = tinyPcx();
-    truncated.resize(131);  // the first row whole, the second cut inside its run
+    truncated.resize(131); // the first row whole, the second cut inside its run
     writeFile(dir.file("short.pcx"), truncated);
     writeFile(dir.file("bad.pcx"), {'x'});
     ASSERT_EQ(runPcx2png({"-o", dir.file("file.png"), dir.file("in.pcx")}).exitCode, 0);
@@ -68,8 +69,9 @@ TEST(Pcx2pngStandardOutput, DashWritesThePngToStandardOutputAndMessagesToStandar
 
     r = runPcx2png({"-out", "png", "-o", "-", dir.file("short.pcx")});
     EXPECT_EQ(r.exitCode, 6);
-    EXPECT_EQ(r.err, "pcx2png: " + dir.file("short.pcx") +
-                         ": truncated pixel data: rows 2 to 2 are incomplete, filled with black\n");
+    EXPECT_EQ(r.err,
+              "pcx2png: " + dir.file("short.pcx")
+                  + ": truncated pixel data: rows 2 to 2 are incomplete, filled with black\n");
     EXPECT_TRUE(decodePng(std::vector<uint8_t>(r.out.begin(), r.out.end())).ok);
 
     r = runPcx2png({"-o", "-", dir.file("bad.pcx")});
@@ -93,7 +95,7 @@ TEST(Pcx2pngStandardOutput, DashWritesThePngToStandardOutputAndMessagesToStandar
 }
 
 // A photo-sized image of noise: long enough to write that a signal can arrive in the middle.
-const std::vector<uint8_t>& bigNoisyPcx()
+const std::vector<uint8_t> &bigNoisyPcx()
 {
     static const std::vector<uint8_t> file = [] {
         PcxFields s;
@@ -102,7 +104,7 @@ const std::vector<uint8_t>& bigNoisyPcx()
         s.height = 1200;
         std::vector<uint8_t> noise(s.height * s.scanlineBytes());
         std::mt19937 rng(7);
-        for (auto& b : noise)
+        for (auto &b : noise)
             b = uint8_t(rng());
         return buildPcx(s, noise, PcxEncoding::Raw);
     }();
@@ -111,18 +113,18 @@ const std::vector<uint8_t>& bigNoisyPcx()
 
 // Waits until the process has a file in `folder` open other than `input`: the output it is making.
 // False if the process ended first.
-bool waitUntilWritingInto(pid_t pid, const std::string& folder, const std::string& input)
+bool waitUntilWritingInto(pid_t pid, const std::string &folder, const std::string &input)
 {
     const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
     for (;;) {
         siginfo_t info{};
         if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
             return false;
-        DIR* d = ::opendir(fds.c_str());
+        DIR *d = ::opendir(fds.c_str());
         if (!d)
             return false;
         bool writing = false;
-        while (const dirent* e = ::readdir(d)) {
+        while (const dirent *e = ::readdir(d)) {
             std::error_code ec;
             const std::string target = std::filesystem::read_symlink(fds + "/" + e->d_name, ec).string();
             writing = writing || (!ec && target.rfind(folder + "/", 0) == 0 && target != input);
@@ -134,7 +136,7 @@ bool waitUntilWritingInto(pid_t pid, const std::string& folder, const std::strin
     }
 }
 
-bool supportsUnnamedFiles(const std::string& folder)
+bool supportsUnnamedFiles(const std::string &folder)
 {
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -143,7 +145,8 @@ bool supportsUnnamedFiles(const std::string& folder)
     return true;
 }
 
-class Pcx2pngSignals : public testing::TestWithParam<std::string> {
+class Pcx2pngSignals : public testing::TestWithParam<std::string>
+{
 protected:
     void SetUp() override
     {
@@ -161,7 +164,7 @@ protected:
 
     // Nothing but the input and the output, which is either untouched or a complete new PNG (when
     // the signal came after it was in place).
-    void expectNothingLeftBehind(const std::string& what)
+    void expectNothingLeftBehind(const std::string &what)
     {
         EXPECT_EQ(dir_->entries(), (std::vector<std::string>{"in.pcx", "out.png"})) << what;
         const std::vector<uint8_t> out = readFile(dir_->file("out.png"));
@@ -196,7 +199,7 @@ TEST_P(Pcx2pngSignals, NothingIsLeftBehind)
 TEST_P(Pcx2pngSignals, FileSizeLimitLeavesNothingBehind)
 {
     ProcessSetup limited;
-    limited.fileSizeLimit = 1 << 20;  // the PNG of noise is about as big as the 5.8 MB input
+    limited.fileSizeLimit = 1 << 20; // the PNG of noise is about as big as the 5.8 MB input
     const ProcessRun r = runPcx2png({"-o", dir_->file("out.png"), dir_->file("in.pcx")}, limited);
     EXPECT_EQ(r.signal, SIGXFSZ);
     EXPECT_EQ(dir_->entries(), (std::vector<std::string>{"in.pcx", "out.png"}));
@@ -212,7 +215,9 @@ TEST(Pcx2pngUnprivileged, OutputsTheUserMayNotWriteAreLeftAlone)
     if (!user)
         GTEST_SKIP() << "running as root and there is no user 'nobody' to run as";
     TempFolder dir;
-    const auto give = [&](const std::string& name) { (void)!::chown(dir.file(name).c_str(), user->first, user->second); };
+    const auto give = [&](const std::string &name) {
+        (void)!::chown(dir.file(name).c_str(), user->first, user->second);
+    };
     give("");
     writeFile(dir.file("in.pcx"), tinyPcx());
     give("in.pcx");
@@ -231,10 +236,10 @@ TEST(Pcx2pngUnprivileged, OutputsTheUserMayNotWriteAreLeftAlone)
     std::vector<Case> cases{
         {"mine-read-only.png", "output is read-only"},
         {"ro/new.png", "Permission denied"},
-        {"ro/old.png", "Permission denied"},  // writable itself, but its folder is not
+        {"ro/old.png", "Permission denied"}, // writable itself, but its folder is not
     };
     if (::geteuid() == 0) {
-        writeFile(dir.file("root-owned.png"), OldContent);  // 0644, in the user's own folder
+        writeFile(dir.file("root-owned.png"), OldContent); // 0644, in the user's own folder
         cases.push_back({"root-owned.png", "output is read-only"});
     }
 
@@ -244,10 +249,11 @@ TEST(Pcx2pngUnprivileged, OutputsTheUserMayNotWriteAreLeftAlone)
     if (probe.exitCode == 127)
         GTEST_SKIP() << "the unprivileged user cannot run " << PCX2PNG_PATH << ": " << probe.err;
     const std::vector<std::string> before = dir.entries();
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const ProcessRun r = runPcx2png({"-o", dir.file(c.output), dir.file("in.pcx")}, asUser);
         EXPECT_EQ(r.exitCode, 4) << c.output;
-        EXPECT_EQ(r.err, "pcx2png: " + dir.file("in.pcx") + ": cannot write " + dir.file(c.output) + ": " + c.reason + "\n");
+        EXPECT_EQ(r.err,
+                  "pcx2png: " + dir.file("in.pcx") + ": cannot write " + dir.file(c.output) + ": " + c.reason + "\n");
     }
     EXPECT_EQ(dir.entries(), before);
     EXPECT_EQ(readFile(dir.file("mine-read-only.png")), OldContent);
@@ -258,4 +264,4 @@ TEST(Pcx2pngUnprivileged, OutputsTheUserMayNotWriteAreLeftAlone)
     }
 }
 
-}  // namespace
+} // namespace

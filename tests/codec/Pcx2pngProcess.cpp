@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -29,14 +30,14 @@ std::string readAll(int fd)
     return text;
 }
 
-}  // namespace
+} // namespace
 
-ProcessRun runPcx2png(const std::vector<std::string>& args, const ProcessSetup& setup)
+ProcessRun runPcx2png(const std::vector<std::string> &args, const ProcessSetup &setup)
 {
     std::vector<std::string> all{PCX2PNG_PATH};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
+    std::vector<char *> argv;
+    for (auto &a : all)
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
@@ -57,9 +58,9 @@ ProcessRun runPcx2png(const std::vector<std::string>& args, const ProcessSetup& 
             ready = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
         }
         if (ready && setup.user && ::geteuid() != setup.user->first)
-            ready = ::setgroups(0, nullptr) == 0 && ::setresgid(setup.user->second, setup.user->second,
-                                                                setup.user->second) == 0 &&
-                    ::setresuid(setup.user->first, setup.user->first, setup.user->first) == 0;
+            ready = ::setgroups(0, nullptr) == 0
+                && ::setresgid(setup.user->second, setup.user->second, setup.user->second) == 0
+                && ::setresuid(setup.user->first, setup.user->first, setup.user->first) == 0;
         ::alarm(HangGuardSeconds);
         if (ready)
             ::execv(PCX2PNG_PATH, argv.data());
@@ -80,8 +81,7 @@ ProcessRun runPcx2png(const std::vector<std::string>& args, const ProcessSetup& 
     run.out = readAll(outPipe[0]);
     run.err = readAll(errPipe[0]);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (WIFEXITED(status))
         run.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status))
@@ -89,7 +89,7 @@ ProcessRun runPcx2png(const std::vector<std::string>& args, const ProcessSetup& 
     return run;
 }
 
-ProcessRun runPcx2png(const std::vector<std::string>& args, const std::function<void(pid_t)>& whileRunning)
+ProcessRun runPcx2png(const std::vector<std::string> &args, const std::function<void(pid_t)> &whileRunning)
 {
     ProcessSetup setup;
     setup.whileRunning = whileRunning;
@@ -100,9 +100,9 @@ std::optional<std::pair<uid_t, gid_t>> unprivilegedUser()
 {
     if (::geteuid() != 0)
         return std::pair{::geteuid(), ::getegid()};
-    const passwd* user = ::getpwnam("nobody");
+    const passwd *user = ::getpwnam("nobody");
     if (!user)
         return std::nullopt;
-    const group* nogroup = ::getgrnam("nogroup");
+    const group *nogroup = ::getgrnam("nogroup");
     return std::pair{user->pw_uid, nogroup ? nogroup->gr_gid : user->pw_gid};
 }

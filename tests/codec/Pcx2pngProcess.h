@@ -3,28 +3,29 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
 #include <sys/resource.h>
 #include <sys/types.h>
-#include <vector>
 
 // Runs the real pcx2png binary and collects what it printed and how it ended.
 struct ProcessRun {
     int exitCode = -1;
-    int signal = 0;  // the signal that ended it, 0 when it exited
+    int signal = 0; // the signal that ended it, 0 when it exited
     std::string out, err;
 };
 
 struct ProcessSetup {
-    std::function<void(pid_t)> whileRunning;  // called once the process has started
-    std::optional<rlim_t> fileSizeLimit;      // RLIMIT_FSIZE of the process
-    std::optional<std::pair<uid_t, gid_t>> user;  // run as this user, without supplementary groups
-    int standardOutput = -1;                  // this descriptor instead of a pipe read into `out`
+    std::function<void(pid_t)> whileRunning;     // called once the process has started
+    std::optional<rlim_t> fileSizeLimit;         // RLIMIT_FSIZE of the process
+    std::optional<std::pair<uid_t, gid_t>> user; // run as this user, without supplementary groups
+    int standardOutput = -1;                     // this descriptor instead of a pipe read into `out`
 };
 
 // Every run is ended by SIGALRM after two minutes at the latest, so that a hang shows as that
 // signal (and fails the test's expectations) instead of stopping the test program.
-ProcessRun runPcx2png(const std::vector<std::string>& args, const ProcessSetup& setup);
-ProcessRun runPcx2png(const std::vector<std::string>& args, const std::function<void(pid_t)>& whileRunning = {});
+ProcessRun runPcx2png(const std::vector<std::string> &args, const ProcessSetup &setup);
+ProcessRun runPcx2png(const std::vector<std::string> &args, const std::function<void(pid_t)> &whileRunning = {});
 
 // The unprivileged user (nobody:nogroup) when we are root, else ourselves; nullopt when root and no
 // such user exists.

@@ -6,15 +6,15 @@
 
 namespace {
 
-void put16(std::vector<uint8_t>& b, std::size_t at, uint16_t v)
+void put16(std::vector<uint8_t> &b, std::size_t at, uint16_t v)
 {
     b[at] = uint8_t(v);
     b[at + 1] = uint8_t(v >> 8);
 }
 
-}  // namespace
+} // namespace
 
-std::vector<uint8_t> pcxHeaderBytes(const PcxFields& s, PcxEncoding encoding)
+std::vector<uint8_t> pcxHeaderBytes(const PcxFields &s, PcxEncoding encoding)
 {
     std::vector<uint8_t> h(128, 0);
     h[0] = 0x0A;
@@ -34,7 +34,7 @@ std::vector<uint8_t> pcxHeaderBytes(const PcxFields& s, PcxEncoding encoding)
     return h;
 }
 
-std::vector<uint8_t> rleEncode(const std::vector<uint8_t>& data, std::size_t lineLength, bool breakAtLines)
+std::vector<uint8_t> rleEncode(const std::vector<uint8_t> &data, std::size_t lineLength, bool breakAtLines)
 {
     std::vector<uint8_t> out;
     std::size_t i = 0;
@@ -51,7 +51,7 @@ std::vector<uint8_t> rleEncode(const std::vector<uint8_t>& data, std::size_t lin
     return out;
 }
 
-std::vector<uint8_t> buildPcx(const PcxFields& fields, const std::vector<uint8_t>& scanlines, PcxEncoding encoding)
+std::vector<uint8_t> buildPcx(const PcxFields &fields, const std::vector<uint8_t> &scanlines, PcxEncoding encoding)
 {
     std::vector<uint8_t> file = pcxHeaderBytes(fields, encoding);
     if (encoding == PcxEncoding::Raw) {
@@ -63,7 +63,7 @@ std::vector<uint8_t> buildPcx(const PcxFields& fields, const std::vector<uint8_t
     return file;
 }
 
-void appendTrailingPalette(std::vector<uint8_t>& file, const std::vector<std::array<uint8_t, 3>>& colours)
+void appendTrailingPalette(std::vector<uint8_t> &file, const std::vector<std::array<uint8_t, 3>> &colours)
 {
     file.push_back(0x0C);
     for (std::size_t i = 0; i < 256; ++i)
@@ -71,12 +71,12 @@ void appendTrailingPalette(std::vector<uint8_t>& file, const std::vector<std::ar
             file.push_back(i < colours.size() ? colours[i][c] : 0);
 }
 
-std::vector<uint8_t> indexScanlines(const PcxFields& s, const std::vector<uint8_t>& indices)
+std::vector<uint8_t> indexScanlines(const PcxFields &s, const std::vector<uint8_t> &indices)
 {
     const std::size_t bpl = s.lineBytes();
     std::vector<uint8_t> out(s.height * s.scanlineBytes(), 0);
     for (std::size_t y = 0; y < s.height; ++y) {
-        uint8_t* line = &out[y * s.scanlineBytes()];
+        uint8_t *line = &out[y * s.scanlineBytes()];
         for (std::size_t x = 0; x < s.width; ++x) {
             const unsigned v = indices[y * s.width + x];
             if (s.planes == 1) {
@@ -92,7 +92,7 @@ std::vector<uint8_t> indexScanlines(const PcxFields& s, const std::vector<uint8_
     return out;
 }
 
-std::vector<uint8_t> planarScanlines(const PcxFields& s, const std::vector<uint8_t>& pixels)
+std::vector<uint8_t> planarScanlines(const PcxFields &s, const std::vector<uint8_t> &pixels)
 {
     const std::size_t bpl = s.lineBytes();
     std::vector<uint8_t> out(s.height * s.scanlineBytes(), 0);
@@ -103,15 +103,15 @@ std::vector<uint8_t> planarScanlines(const PcxFields& s, const std::vector<uint8
     return out;
 }
 
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+void writeFile(const std::string &path, const std::vector<uint8_t> &bytes)
 {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    f.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
     if (!f)
         throw std::runtime_error("cannot write " + path);
 }
 
-std::vector<uint8_t> readFile(const std::string& path)
+std::vector<uint8_t> readFile(const std::string &path)
 {
     std::ifstream f(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};

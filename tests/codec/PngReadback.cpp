@@ -2,21 +2,24 @@
 
 #include "PcxBuilder.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
+#include <png.h>
+
 namespace {
 
-uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t be32(const uint8_t *p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> DecodedPng::rgbAt(uint32_t x, uint32_t y) const
 {
-    const uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
+    const uint8_t *p = &rgba[(std::size_t(y) * width + x) * 4];
     return {p[0], p[1], p[2]};
 }
 
@@ -28,7 +31,7 @@ std::vector<uint8_t> DecodedPng::rgb() const
     return out;
 }
 
-DecodedPng decodePng(const std::vector<uint8_t>& file)
+DecodedPng decodePng(const std::vector<uint8_t> &file)
 {
     DecodedPng d;
     if (file.size() < 33) {
@@ -37,7 +40,7 @@ DecodedPng decodePng(const std::vector<uint8_t>& file)
     }
     for (std::size_t at = 8; at + 12 <= file.size();) {
         const uint32_t len = be32(&file[at]);
-        const std::string type(reinterpret_cast<const char*>(&file[at + 4]), 4);
+        const std::string type(reinterpret_cast<const char *>(&file[at + 4]), 4);
         d.chunks.push_back(type);
         if (type == "IHDR" && len >= 13) {
             d.bitDepth = file[at + 8 + 8];
@@ -70,16 +73,15 @@ DecodedPng decodePng(const std::vector<uint8_t>& file)
     return d;
 }
 
-DecodedPng decodePngFile(const std::string& path)
+DecodedPng decodePngFile(const std::string &path)
 {
     return decodePng(readFile(path));
 }
 
 TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path().string())
-{
-}
+{}
 
-TempFolder::TempFolder(const std::string& base)
+TempFolder::TempFolder(const std::string &base)
 {
     std::string pattern = base + "/codec-test-XXXXXX";
     path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
@@ -95,7 +97,7 @@ TempFolder::~TempFolder()
 std::vector<std::string> TempFolder::entries() const
 {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path_))
+    for (const auto &e : std::filesystem::directory_iterator(path_))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;

@@ -10,10 +10,10 @@ struct DecodedPng {
     std::string error;
     uint32_t width = 0, height = 0;
     uint8_t bitDepth = 0, colourType = 0;
-    std::vector<std::string> chunks;  // chunk types in file order
+    std::vector<std::string> chunks; // chunk types in file order
     uint32_t pixelsPerMetreX = 0, pixelsPerMetreY = 0;
     std::size_t paletteEntries = 0;
-    std::vector<uint8_t> rgba;        // width x height x 4, as libpng expands it
+    std::vector<uint8_t> rgba; // width x height x 4, as libpng expands it
 
     // RGB of pixel (x, y).
     std::vector<uint8_t> rgbAt(uint32_t x, uint32_t y) const;
@@ -21,18 +21,19 @@ struct DecodedPng {
     std::vector<uint8_t> rgb() const;
 };
 
-DecodedPng decodePng(const std::vector<uint8_t>& file);
-DecodedPng decodePngFile(const std::string& path);
+DecodedPng decodePng(const std::vector<uint8_t> &file);
+DecodedPng decodePngFile(const std::string &path);
 
 // A fresh folder under the system temporary folder (or under `base`), removed with everything in it.
-class TempFolder {
+class TempFolder
+{
 public:
     TempFolder();
-    explicit TempFolder(const std::string& base);
+    explicit TempFolder(const std::string &base);
     ~TempFolder();
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::vector<std::string> entries() const;  // names in the folder, sorted
+    const std::string &path() const { return path_; }
+    std::string file(const std::string &name) const { return path_ + "/" + name; }
+    std::vector<std::string> entries() const; // names in the folder, sorted
 
 private:
     std::string path_;

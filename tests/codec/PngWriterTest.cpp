@@ -1,8 +1,8 @@
 // The PNG writer, both ways of compressing, read back by independent readers.
+#include "codec/PngWriter.h"
+
 #include "PcxBuilder.h"
 #include "PngReadback.h"
-
-#include "codec/PngWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace {
 
 struct WriterCase {
-    const char* name;
+    const char *name;
     PngFormat::ColourType type;
     uint8_t depth;
 };
@@ -24,7 +24,7 @@ struct Sample {
     std::vector<uint8_t> rgba;
 };
 
-Sample makeSample(const WriterCase& k, uint32_t w, uint32_t h)
+Sample makeSample(const WriterCase &k, uint32_t w, uint32_t h)
 {
     Sample s;
     s.format.width = w;
@@ -50,7 +50,7 @@ Sample makeSample(const WriterCase& k, uint32_t w, uint32_t h)
                     row[x / perByte] |= uint8_t(v << (8 - k.depth * (x % perByte + 1)));
                 }
                 if (k.type == PngFormat::ColourType::Indexed) {
-                    const Rgb& col = s.format.palette[v];
+                    const Rgb &col = s.format.palette[v];
                     px[0] = col.r, px[1] = col.g, px[2] = col.b;
                 } else if (k.type == PngFormat::ColourType::Gray) {
                     px[0] = px[1] = px[2] = uint8_t(v * 255 / (levels - 1));
@@ -65,24 +65,25 @@ Sample makeSample(const WriterCase& k, uint32_t w, uint32_t h)
     return s;
 }
 
-std::vector<uint8_t> encode(const Sample& s, const PngWriterOptions& options)
+std::vector<uint8_t> encode(const Sample &s, const PngWriterOptions &options)
 {
     MemorySink sink;
     PngWriter writer(sink, s.format, options);
-    for (const auto& row : s.rows)
+    for (const auto &row : s.rows)
         writer.writeRow(row.data());
     writer.finish();
     return sink.bytes;
 }
 
-class PngWriterRoundTrip : public ::testing::TestWithParam<WriterCase> {};
+class PngWriterRoundTrip : public ::testing::TestWithParam<WriterCase>
+{};
 
 TEST_P(PngWriterRoundTrip, OneShotAndStreamingBothDecodeToTheSamePixels)
 {
     const Sample s = makeSample(GetParam(), 53, 29);
     PngWriterOptions streaming;
     streaming.oneShotLimit = 0;
-    for (const auto& options : {PngWriterOptions{}, streaming}) {
+    for (const auto &options : {PngWriterOptions{}, streaming}) {
         const DecodedPng png = decodePng(encode(s, options));
         ASSERT_TRUE(png.ok) << png.error;
         EXPECT_EQ(png.colourType, uint8_t(GetParam().type));
@@ -93,17 +94,16 @@ TEST_P(PngWriterRoundTrip, OneShotAndStreamingBothDecodeToTheSamePixels)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, PngWriterRoundTrip,
-    ::testing::Values(WriterCase{"Gray1", PngFormat::ColourType::Gray, 1},
-                      WriterCase{"Gray8", PngFormat::ColourType::Gray, 8},
-                      WriterCase{"Indexed1", PngFormat::ColourType::Indexed, 1},
-                      WriterCase{"Indexed2", PngFormat::ColourType::Indexed, 2},
-                      WriterCase{"Indexed4", PngFormat::ColourType::Indexed, 4},
-                      WriterCase{"Indexed8", PngFormat::ColourType::Indexed, 8},
-                      WriterCase{"Rgb", PngFormat::ColourType::Rgb, 8},
-                      WriterCase{"Rgba", PngFormat::ColourType::Rgba, 8}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, PngWriterRoundTrip,
+                         ::testing::Values(WriterCase{"Gray1", PngFormat::ColourType::Gray, 1},
+                                           WriterCase{"Gray8", PngFormat::ColourType::Gray, 8},
+                                           WriterCase{"Indexed1", PngFormat::ColourType::Indexed, 1},
+                                           WriterCase{"Indexed2", PngFormat::ColourType::Indexed, 2},
+                                           WriterCase{"Indexed4", PngFormat::ColourType::Indexed, 4},
+                                           WriterCase{"Indexed8", PngFormat::ColourType::Indexed, 8},
+                                           WriterCase{"Rgb", PngFormat::ColourType::Rgb, 8},
+                                           WriterCase{"Rgba", PngFormat::ColourType::Rgba, 8}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Beyond libpng: netpbm's reader must give the same pixels (when netpbm is installed).
 TEST(PngWriterReaders, NetpbmReadsTheOutput)
@@ -124,7 +124,7 @@ TEST(PngWriterReaders, NetpbmReadsTheOutput)
     EXPECT_EQ(std::vector<uint8_t>(ppm.end() - std::ptrdiff_t(rgb.size()), ppm.end()), rgb);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -149,7 +149,7 @@ TEST(PngWriterLargeImages, NoisyAndRepetitiveContentBothRoundTrip)
             s.rows.push_back(row);
         }
         std::vector<uint8_t> rgba;
-        for (const auto& row : s.rows)
+        for (const auto &row : s.rows)
             for (std::size_t i = 0; i < row.size(); i += 3)
                 rgba.insert(rgba.end(), {row[i], row[i + 1], row[i + 2], 255});
         const DecodedPng png = decodePng(encode(s, {}));
@@ -158,4 +158,4 @@ TEST(PngWriterLargeImages, NoisyAndRepetitiveContentBothRoundTrip)
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,10 +1,10 @@
 #include "conversion/ConversionRun.h"
 
 #include "ConversionTestSupport.h"
-#include "support/PcxFixture.h"
 #include "conversion/ConverterPayload.h"
-#include "support/RecordedReports.h"
 #include "platform/PrivateInstall.h"
+#include "support/PcxFixture.h"
+#include "support/RecordedReports.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -170,7 +170,8 @@ TEST_F(ConversionRunTest, FailingFilesAreNamedInTheClosingMessage)
     ASSERT_TRUE(runToEnd());
     ASSERT_EQ(window.messages.size(), 1);
     const QString message = window.messages.first();
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Done.\n\n2 of 3 files could not be converted:\n"))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Done.\n\n2 of 3 files could not be converted:\n")))
+        << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("\n") + broken + QStringLiteral(": "))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("\n") + missing + QStringLiteral(": "))) << message.toStdString();
     EXPECT_FALSE(message.contains(good));
@@ -295,7 +296,8 @@ TEST(TwoConversionRuns, AtOnceBothConvertEveryFile)
     EXPECT_TRUE(reports.list.isEmpty());
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         const QFileInfo info(it.key());
-        EXPECT_EQ(PcxFixture::differenceFrom(info.dir().filePath(info.completeBaseName() + QStringLiteral(".png")), it.value()),
+        EXPECT_EQ(PcxFixture::differenceFrom(info.dir().filePath(info.completeBaseName() + QStringLiteral(".png")),
+                                             it.value()),
                   QString());
     }
     EXPECT_TRUE(QDir(QDir(temp.path()).filePath(PrivateFolderName())).isEmpty()) << "each run removes its converter";

@@ -10,7 +10,6 @@
 #include <QStringList>
 
 #include <algorithm>
-
 #include <functional>
 
 // Ticks only when the test says so.

@@ -1,9 +1,8 @@
-#include "conversion/ConversionRun.h"
-
 #include "ConversionTestSupport.h"
-#include "support/PcxFixture.h"
+#include "conversion/ConversionRun.h"
 #include "conversion/ConverterPayload.h"
 #include "platform/PrivateInstall.h"
+#include "support/PcxFixture.h"
 #include "support/RecordedReports.h"
 #include "support/ScriptedDialogs.h"
 
@@ -48,7 +47,8 @@ QStringList snapshotOf(const QString &root)
         else if (S_ISREG(info.st_mode)) {
             QFile file(path);
             if (file.open(QIODevice::ReadOnly))
-                line += QStringLiteral(" sha=") + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
+                line += QStringLiteral(" sha=")
+                    + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
         }
         lines.append(line);
     }
@@ -125,9 +125,11 @@ TEST_P(ConverterFolderPermissions, NothingRunsAndNothingInsideIsChangedAndEveryF
     EXPECT_EQ(snapshotOf(temp.path()), before) << "something in or behind the refused folder changed";
     ASSERT_EQ(window.messages.size(), 1);
     const QString message = window.messages.first();
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Done.\n\n3 of 3 files could not be converted:\n"))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Done.\n\n3 of 3 files could not be converted:\n")))
+        << message.toStdString();
     for (const QString &input : inputs) {
-        EXPECT_TRUE(message.contains(QStringLiteral("\n") + input + QStringLiteral(": the converter could not be started (")))
+        EXPECT_TRUE(
+            message.contains(QStringLiteral("\n") + input + QStringLiteral(": the converter could not be started (")))
             << message.toStdString();
         EXPECT_FALSE(QFileInfo::exists(in.filePath(QFileInfo(input).completeBaseName() + QStringLiteral(".png"))));
     }
@@ -139,7 +141,8 @@ void plantFolderOfAnotherUser(const QString &folder, const QString &marker, mode
 {
     ASSERT_TRUE(QDir().mkdir(folder));
     writeScript(QDir(folder).filePath(QStringLiteral("pcx2png")), marker);
-    ASSERT_EQ(::chown(QFile::encodeName(QDir(folder).filePath(QStringLiteral("pcx2png"))).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(QDir(folder).filePath(QStringLiteral("pcx2png"))).constData(), 65534, 65534),
+              0);
     ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
 }
@@ -178,16 +181,18 @@ const FolderSetup setups[] = {
      },
      false, "symbolic link"},
     {"FolderOfAnotherUserOpenToAll",
-     [](const QString &, const QString &folder, const QString &marker) { plantFolderOfAnotherUser(folder, marker, 0777); },
+     [](const QString &, const QString &folder, const QString &marker) {
+         plantFolderOfAnotherUser(folder, marker, 0777);
+     },
      true, "another user"},
     {"FolderOfAnotherUserReadableByAll",
-     [](const QString &, const QString &folder, const QString &marker) { plantFolderOfAnotherUser(folder, marker, 0755); },
+     [](const QString &, const QString &folder, const QString &marker) {
+         plantFolderOfAnotherUser(folder, marker, 0755);
+     },
      true, "another user"},
     {"RegularFileInPlaceOfTheFolder",
-     [](const QString &, const QString &folder, const QString &marker) {
-         writeScript(folder, marker);
-     },
-     false, "not a folder"},
+     [](const QString &, const QString &folder, const QString &marker) { writeScript(folder, marker); }, false,
+     "not a folder"},
     {"ConverterCannotBeWritten",
      [](const QString &, const QString &folder, const QString &marker) {
          ASSERT_TRUE(QDir().mkdir(folder));
@@ -209,6 +214,8 @@ const FolderSetup setups[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Setups, ConverterFolderPermissions, ::testing::ValuesIn(setups),
-                         [](const ::testing::TestParamInfo<FolderSetup> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FolderSetup> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

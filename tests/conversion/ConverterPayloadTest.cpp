@@ -61,7 +61,8 @@ TEST_F(ConverterPayloadTest, ResourceIsTheConverterBuiltFromThisTreeAndRuns)
 {
     const QByteArray block = ConverterPayload::read();
     ASSERT_GT(block.size(), 1000);
-    EXPECT_TRUE(block.startsWith("\x7f" "ELF"));
+    EXPECT_TRUE(block.startsWith("\x7f"
+                                 "ELF"));
 
     const auto converter = ConverterPayload::install(block);
     EXPECT_EQ(runInstalled(*converter, {QStringLiteral("--version")}), 0);

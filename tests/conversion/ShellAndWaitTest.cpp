@@ -49,9 +49,9 @@ protected:
 TEST_F(ShellAndWaitTest, PassesEachArgumentUnchangedAndRunsInTheCurrentFolder)
 {
     const QString record = dir.filePath(QStringLiteral("args.txt"));
-    const QString program = script(QStringLiteral("record"),
-                                   QStringLiteral("pwd > '%1'; for a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done")
-                                       .arg(record));
+    const QString program =
+        script(QStringLiteral("record"),
+               QStringLiteral("pwd > '%1'; for a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done").arg(record));
     const QStringList arguments{QStringLiteral("-out"), QStringLiteral("png"), QStringLiteral("-o"),
                                 QStringLiteral("/out/it's \"quoted\" $HOME `x` ; & | *.png"),
                                 QStringLiteral("/in/späce ünïcødé 写真 \\ back.pcx")};
@@ -70,10 +70,12 @@ TEST_F(ShellAndWaitTest, PassesEachArgumentUnchangedAndRunsInTheCurrentFolder)
 
 TEST_F(ShellAndWaitTest, ReportsTheExitCodeAndTheFirstErrorLine)
 {
-    const QString program = script(QStringLiteral("fail"),
-                                   QStringLiteral("echo 'ignored output'; echo \"pcx2png: $5: not a PCX file\" >&2; exit 3"));
-    shell.start(program, {QStringLiteral("-out"), QStringLiteral("png"), QStringLiteral("-o"), QStringLiteral("o.png"),
-                          QStringLiteral("in.pcx")},
+    const QString program =
+        script(QStringLiteral("fail"),
+               QStringLiteral("echo 'ignored output'; echo \"pcx2png: $5: not a PCX file\" >&2; exit 3"));
+    shell.start(program,
+                {QStringLiteral("-out"), QStringLiteral("png"), QStringLiteral("-o"), QStringLiteral("o.png"),
+                 QStringLiteral("in.pcx")},
                 &bar, QStringLiteral("Processing: in.pcx"), 100, 1);
     const ProcessOutcome outcome = waitForOutcome(shell, finished);
     EXPECT_EQ(outcome.ending, ProcessOutcome::Ending::Exited);

@@ -1,4 +1,5 @@
 #include "filelist/DragAndDrop.h"
+
 #include "support/FilesData.h"
 
 #include <QImage>

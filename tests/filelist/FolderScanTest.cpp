@@ -1,12 +1,13 @@
-#include "filelist/FolderFiles.h"
 #include "filelist/FolderScan.h"
-#include "support/TempTree.h"
+
+#include "filelist/FolderFiles.h"
 #include "helpers/ErrorTrap.h"
 #include "platform/EventLoopYield.h"
 #include "support/OpenWatch.h"
 #include "support/PermissionTests.h"
 #include "support/RecordedReports.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempTree.h"
 
 #include <QFile>
 
@@ -109,9 +110,9 @@ TEST(GetSubDirectories2016, EndsAndListsEachFolderOnceWithLinkLoops)
     TempTree tree;
     tree.folder("a/b");
     tree.file("a/b/photo.pcx");
-    tree.link(tree.at("a"), "a/b/up");    // a loop back to an ancestor
-    tree.link("..", "a/b/parent");        // a relative loop
-    tree.link(tree.at("a/b"), "again");   // a second way to the same folder
+    tree.link(tree.at("a"), "a/b/up");  // a loop back to an ancestor
+    tree.link("..", "a/b/parent");      // a relative loop
+    tree.link(tree.at("a/b"), "again"); // a second way to the same folder
     tree.link(tree.root(), "a/b/rootlink");
 
     const QStringList folders = scan(tree.root());
@@ -163,7 +164,7 @@ TEST(AddFilesOfFolders, SkipsTildeNamesAndHiddenArchiveFiles)
     TempTree tree;
     tree.file("photo.pcx");
     tree.file("~lock.pcx");
-    tree.file(".hidden.pcx");            // attribute 34: refused
+    tree.file(".hidden.pcx"); // attribute 34: refused
     tree.file("sub/notes.txt");
     const QString readOnlyHidden = tree.file(".ro.pcx");
     QFile::setPermissions(readOnlyHidden, QFileDevice::ReadOwner | QFileDevice::ReadUser);

@@ -1,5 +1,6 @@
-#include "filelist/FileListModel.h"
 #include "filelist/RowDrag.h"
+
+#include "filelist/FileListModel.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,11 @@ TEST(RowDrag, ScrollsOnlyOutsideTheQuietBand)
         int y, p, count, reveal;
     };
     const Case cases[] = {
-        {304, 5, 10, 4},  {0, 5, 10, 4},    {-20, 5, 10, 4},   // at or above 304: the row before
-        {304, 1, 10, 0},                                        // none before the first row
-        {305, 5, 10, 0},  {330, 5, 10, 0},  {364, 5, 10, 0},   // the quiet band
-        {365, 5, 10, 6},  {2000, 5, 10, 6},                     // at or below 365: the row after
-        {365, 10, 10, 0},                                       // none after the last row
+        {304, 5, 10, 4},  {0, 5, 10, 4},    {-20, 5, 10, 4}, // at or above 304: the row before
+        {304, 1, 10, 0},                                     // none before the first row
+        {305, 5, 10, 0},  {330, 5, 10, 0},  {364, 5, 10, 0}, // the quiet band
+        {365, 5, 10, 6},  {2000, 5, 10, 6},                  // at or below 365: the row after
+        {365, 10, 10, 0},                                    // none after the last row
     };
     for (const Case &c : cases)
         EXPECT_EQ(RowToRevealWhileDragging(c.y, {304, 365}, c.p, c.count), c.reveal) << "y " << c.y << " p " << c.p;

@@ -1,10 +1,11 @@
+#include "filelist/SampleFiles.h"
+
+#include "filelist/FileListModel.h"
 #include "helpers/ApplicationTitle.h"
 #include "platform/SettingsStore.h"
-#include "filelist/FileListModel.h"
-#include "filelist/SampleFiles.h"
-#include "support/TempTree.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempSettings.h"
+#include "support/TempTree.h"
 
 #include <QUrl>
 
@@ -20,9 +21,9 @@ TEST(TextScramble, AddsTheKeyBytesAndRepeatsTheKey)
 {
     const QString scrambled = ScrambleText("abc", key);
     ASSERT_EQ(scrambled.size(), 3);
-    EXPECT_EQ(scrambled[0].unicode(), 'a' + 'q');       // 97 + 113 = 210
-    EXPECT_EQ(scrambled[1].unicode(), 'b' + 'u');       // 98 + 117 = 215
-    EXPECT_EQ(scrambled[2].unicode(), 'c' + 'e');       // 99 + 101 = 200
+    EXPECT_EQ(scrambled[0].unicode(), 'a' + 'q'); // 97 + 113 = 210
+    EXPECT_EQ(scrambled[1].unicode(), 'b' + 'u'); // 98 + 117 = 215
+    EXPECT_EQ(scrambled[2].unicode(), 'c' + 'e'); // 99 + 101 = 200
     EXPECT_EQ(UnscrambleText(scrambled, key), "abc");
 
     // Past the key's eighth character the key starts again.

@@ -29,9 +29,8 @@ TEST(AddFilesFilter, QtDialogShowsPcxNamesInAnyLetterCase)
     ASSERT_NE(model, nullptr);
 
     bool loaded = false;
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, [&](const QString &path) {
-        loaded = loaded || path == tree.root();
-    });
+    QObject::connect(model, &QFileSystemModel::directoryLoaded,
+                     [&](const QString &path) { loaded = loaded || path == tree.root(); });
     const QModelIndex folder = model->index(tree.root());
     QElapsedTimer clock;
     clock.start();

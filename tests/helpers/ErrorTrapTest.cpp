@@ -1,6 +1,7 @@
 // The trap the trapped procedures share: statements under line labels, a failure handed to the
 // reporter, and the procedure going on with the next statement.
 #include "helpers/ErrorTrap.h"
+
 #include "platform/Failure.h"
 #include "support/RecordedReports.h"
 

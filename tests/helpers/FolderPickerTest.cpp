@@ -1,5 +1,6 @@
 // BrowseForFolder: what the folder dialog gives, as the program uses it.
 #include "helpers/FolderPicker.h"
+
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
-#include "support/TempTree.h"
-#include "platform/Failure.h"
 #include "platform/FileProbes.h"
+
+#include "platform/Failure.h"
 #include "support/PermissionTests.h"
+#include "support/TempTree.h"
 
 #include <QFile>
 
@@ -32,7 +33,7 @@ TEST(FileAttributes, SynthesizedFromTheFileSystem)
     EXPECT_EQ(FileAttributesOf(tree.at("linkdir/")), 1024 + 16); // a trailing separator reads the link itself
     EXPECT_EQ(FileAttributesOf(tree.at("dangling")), 1024 + 32);
     EXPECT_EQ(FileAttributesOf("/") & 16, 16);
-    EXPECT_EQ(FileAttributesOf("/") & 4, 0); // system is never set
+    EXPECT_EQ(FileAttributesOf("/") & 4, 0);                               // system is never set
     EXPECT_EQ(FileAttributesOf(tree.file("ends with a backslash\\")), 32); // an ordinary character here
     EXPECT_EQ(FileAttributesOf(tree.file("x\\.y")), 32);
 }

@@ -1,6 +1,7 @@
+#include "platform/FolderListing.h"
+
 #include "platform/Failure.h"
 #include "platform/FileProbes.h"
-#include "platform/FolderListing.h"
 #include "support/OpenWatch.h"
 #include "support/PermissionTests.h"
 #include "support/TempTree.h"

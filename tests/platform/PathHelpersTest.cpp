@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 struct PathCase {
@@ -21,56 +20,60 @@ void PrintTo(const PathCase &c, std::ostream *os)
 constexpr PathStyle W = PathStyle::Windows;
 constexpr PathStyle P = PathStyle::Posix;
 
-class GetFileNameTable : public ::testing::TestWithParam<PathCase> {};
+class GetFileNameTable : public ::testing::TestWithParam<PathCase>
+{};
 TEST_P(GetFileNameTable, TextAfterLastSeparator)
 {
     EXPECT_EQ(GetFileName(GetParam().input, GetParam().style), GetParam().expected);
 }
 INSTANTIATE_TEST_SUITE_P(PathHelpers, GetFileNameTable,
                          ::testing::Values(PathCase{W, R"(C:\in\photo.pcx)", "photo.pcx"},
-                                           PathCase{W, "photo.pcx", "photo.pcx"},
-                                           PathCase{W, R"(C:\in\)", ""},
-                                           PathCase{W, R"(\\server\share\a.pcx)", "a.pcx"},
-                                           PathCase{W, "", ""},
+                                           PathCase{W, "photo.pcx", "photo.pcx"}, PathCase{W, R"(C:\in\)", ""},
+                                           PathCase{W, R"(\\server\share\a.pcx)", "a.pcx"}, PathCase{W, "", ""},
                                            // the other style's separator is an ordinary character
                                            PathCase{W, "/in/photo.pcx", "/in/photo.pcx"},
                                            PathCase{P, "/in/photo.pcx", "photo.pcx"},
-                                           PathCase{P, "photo.pcx", "photo.pcx"},
-                                           PathCase{P, "/in/", ""},
-                                           PathCase{P, "/", ""},
-                                           PathCase{P, R"(/in/a\b.pcx)", R"(a\b.pcx)"},
+                                           PathCase{P, "photo.pcx", "photo.pcx"}, PathCase{P, "/in/", ""},
+                                           PathCase{P, "/", ""}, PathCase{P, R"(/in/a\b.pcx)", R"(a\b.pcx)"},
                                            PathCase{P, "/ünï/çödé €.pcx", "çödé €.pcx"}));
 
-class GetFolderPathTable : public ::testing::TestWithParam<PathCase> {};
+class GetFolderPathTable : public ::testing::TestWithParam<PathCase>
+{};
 TEST_P(GetFolderPathTable, TextUpToAndIncludingLastSeparator)
 {
     EXPECT_EQ(GetFolderPath(GetParam().input, GetParam().style), GetParam().expected);
 }
 INSTANTIATE_TEST_SUITE_P(PathHelpers, GetFolderPathTable,
-                         ::testing::Values(PathCase{W, R"(C:\in\photo.pcx)", R"(C:\in\)"},
-                                           PathCase{W, "photo.pcx", ""},
+                         ::testing::Values(PathCase{W, R"(C:\in\photo.pcx)", R"(C:\in\)"}, PathCase{W, "photo.pcx", ""},
                                            PathCase{W, R"(C:\photo.pcx)", R"(C:\)"},
                                            PathCase{W, R"(\\server\share\a.pcx)", R"(\\server\share\)"},
-                                           PathCase{W, "", ""},
-                                           PathCase{P, "/in/photo.pcx", "/in/"},
-                                           PathCase{P, "photo.pcx", ""},
-                                           PathCase{P, "/photo.pcx", "/"},
-                                           PathCase{P, "/in/", "/in/"},
-                                           PathCase{P, "", ""}));
+                                           PathCase{W, "", ""}, PathCase{P, "/in/photo.pcx", "/in/"},
+                                           PathCase{P, "photo.pcx", ""}, PathCase{P, "/photo.pcx", "/"},
+                                           PathCase{P, "/in/", "/in/"}, PathCase{P, "", ""}));
 
 TEST(RemoveExtension, CutsBeforeTheLastDotUnlessItIsTheFirstCharacter)
 {
     const QList<std::pair<QString, QString>> cases = {
-        {"a.b.pcx", "a.b"}, {"photo.pcx", "photo"}, {".pcx", ".pcx"},   {"readme", "readme"},
-        {"photo", "photo"}, {"photo.", "photo"},    {"", ""},           {".", "."},
-        {"x.", "x"},        {"..a", "."},           {"dir.d/file", "dir"}, // meant for bare names
-        {"bild.PCX", "bild"}, {"ñandú.pcx", "ñandú"},
+        {"a.b.pcx", "a.b"},
+        {"photo.pcx", "photo"},
+        {".pcx", ".pcx"},
+        {"readme", "readme"},
+        {"photo", "photo"},
+        {"photo.", "photo"},
+        {"", ""},
+        {".", "."},
+        {"x.", "x"},
+        {"..a", "."},
+        {"dir.d/file", "dir"}, // meant for bare names
+        {"bild.PCX", "bild"},
+        {"ñandú.pcx", "ñandú"},
     };
     for (const auto &[input, expected] : cases)
         EXPECT_EQ(RemoveExtension(input), expected) << input.toStdString();
 }
 
-class CleanBackslashesTable : public ::testing::TestWithParam<PathCase> {};
+class CleanBackslashesTable : public ::testing::TestWithParam<PathCase>
+{};
 TEST_P(CleanBackslashesTable, CollapsesPairsAndKeepsTheLeadingRunAsTheStyleNeeds)
 {
     EXPECT_EQ(CleanBackslashes(GetParam().input, GetParam().style), GetParam().expected);
@@ -84,30 +87,21 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{W, R"(C:\in\photo.png)", R"(C:\in\photo.png)"},
         PathCase{W, R"(\\server\share\\a.pcx)", R"(\\server\share\a.pcx)"},
         PathCase{W, R"(\\server\share\a.pcx)", R"(\\server\share\a.pcx)"},
-        PathCase{W, R"(\\\\server\share)", R"(\\server\share)"},  // a longer run becomes the pair
+        PathCase{W, R"(\\\\server\share)", R"(\\server\share)"}, // a longer run becomes the pair
         PathCase{W, R"(\\\server\share)", R"(\\server\share)"},
-        PathCase{W, R"(\in\\photo.png)", R"(\in\photo.png)"},     // a rooted path stays rooted
-        PathCase{W, R"(C:\a\\\b)", R"(C:\a\\b)"},                  // three become two
-        PathCase{W, R"(C:\a\\\\b)", R"(C:\a\\b)"},                 // four become two
-        PathCase{W, R"(C:\a\\\\\b)", R"(C:\a\\\b)"},               // five become three
-        PathCase{W, R"(C:\in\\)", R"(C:\in\)"},
-        PathCase{W, "", ""},
-        PathCase{W, R"(\)", R"(\)"},
-        PathCase{W, R"(\\)", R"(\\)"},
-        PathCase{W, "a//b", "a//b"}, // not a separator in this style
+        PathCase{W, R"(\in\\photo.png)", R"(\in\photo.png)"}, // a rooted path stays rooted
+        PathCase{W, R"(C:\a\\\b)", R"(C:\a\\b)"},             // three become two
+        PathCase{W, R"(C:\a\\\\b)", R"(C:\a\\b)"},            // four become two
+        PathCase{W, R"(C:\a\\\\\b)", R"(C:\a\\\b)"},          // five become three
+        PathCase{W, R"(C:\in\\)", R"(C:\in\)"}, PathCase{W, "", ""}, PathCase{W, R"(\)", R"(\)"},
+        PathCase{W, R"(\\)", R"(\\)"}, PathCase{W, "a//b", "a//b"}, // not a separator in this style
         // POSIX counterparts: "/" in the role of the backslash; a leading run means the root
         PathCase{P, "/in//photo.png", "/in/photo.png"},
         PathCase{P, "//photo.png", "/photo.png"}, // the root joined with "/"
-        PathCase{P, "/in/photo.png", "/in/photo.png"},
-        PathCase{P, "//server/share//a.pcx", "/server/share/a.pcx"},
-        PathCase{P, "///in//a.pcx", "/in/a.pcx"},
-        PathCase{P, "/a///b", "/a//b"},
-        PathCase{P, "/a////b", "/a//b"},
-        PathCase{P, "in//photo.png", "in/photo.png"},
-        PathCase{P, "/", "/"},
-        PathCase{P, "//", "/"},
-        PathCase{P, "", ""},
-        PathCase{P, "/bilder//straße €.pcx", "/bilder/straße €.pcx"},
+        PathCase{P, "/in/photo.png", "/in/photo.png"}, PathCase{P, "//server/share//a.pcx", "/server/share/a.pcx"},
+        PathCase{P, "///in//a.pcx", "/in/a.pcx"}, PathCase{P, "/a///b", "/a//b"}, PathCase{P, "/a////b", "/a//b"},
+        PathCase{P, "in//photo.png", "in/photo.png"}, PathCase{P, "/", "/"}, PathCase{P, "//", "/"},
+        PathCase{P, "", ""}, PathCase{P, "/bilder//straße €.pcx", "/bilder/straße €.pcx"},
         PathCase{P, R"(/a\\b)", R"(/a\\b)"})); // a backslash is an ordinary character here
 
 TEST(TrailingSeparators, ARootKeepsItsOwnAndOtherPathsLoseOrGainThem)
@@ -160,17 +154,17 @@ TEST(HasInvalidCharacters, JudgesUnicodeCodePoints)
         {"", false},
         {"Photos 2021", false},
         {"a.b-c_d (1)", false},
-        {QString::fromUtf8("Ästhetik"), false},            // 196: above 159
-        {QString::fromUtf8("\u00A0nbsp"), false},            // 160 is the first allowed after the gap
-        {QString::fromUtf8("日本語"), false},              // any Unicode letter is fine here
-        {QString::fromUtf8("emoji 😀"), false},            // a surrogate pair is one code point
+        {QString::fromUtf8("Ästhetik"), false},   // 196: above 159
+        {QString::fromUtf8("\u00A0nbsp"), false}, // 160 is the first allowed after the gap
+        {QString::fromUtf8("日本語"), false},     // any Unicode letter is fine here
+        {QString::fromUtf8("emoji 😀"), false},    // a surrogate pair is one code point
         {"tab\there", true},
         {QString(QChar(31)), true},
         {"what?", true},
         {QString(QChar(127)), true},
         {QString("x") + QChar(0x80) + "y", true},
         {QString(QChar(159)), true},
-        {QString("bad") + QChar(0xFFFD), true},             // bytes the file-name encoding could not decode
+        {QString("bad") + QChar(0xFFFD), true}, // bytes the file-name encoding could not decode
         {QString("lone") + QChar(0xD800), true},
     };
     for (const auto &[name, invalid] : cases)

@@ -13,7 +13,8 @@ TEST(ProgramFolderTest, IsTheExecutablesFolderWithoutTrailingSeparatorUnlessOver
 {
     EXPECT_EQ(ProgramFolder(), QCoreApplication::applicationDirPath());
     EXPECT_FALSE(ProgramFolder().endsWith(QLatin1Char('/')));
-    EXPECT_EQ(BesideProgram(QStringLiteral("x/o.cjs")), QCoreApplication::applicationDirPath() + QStringLiteral("/x/o.cjs"));
+    EXPECT_EQ(BesideProgram(QStringLiteral("x/o.cjs")),
+              QCoreApplication::applicationDirPath() + QStringLiteral("/x/o.cjs"));
 
     SetProgramFolderOverride(QStringLiteral("/opt/valdremo/"));
     EXPECT_EQ(ProgramFolder(), QStringLiteral("/opt/valdremo"));

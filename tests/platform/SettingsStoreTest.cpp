@@ -1,5 +1,6 @@
 // The per-user settings store and its truth-value rules.
 #include "platform/SettingsStore.h"
+
 #include "platform/Failure.h"
 #include "support/TempSettings.h"
 
@@ -79,9 +80,9 @@ TEST(SettingsStoreTest, TruthValuesAreWrittenAsTrueAndFalse)
 TEST(SettingsStoreTest, TruthValuesReadAnyLetterCaseAndAnyNumber)
 {
     const std::pair<const char *, bool> accepted[] = {
-        {"True", true}, {"TRUE", true}, {"tRuE", true}, {"False", false}, {"false", false}, {"FALSE", false},
-        {"1", true},    {"0", false},   {"-1", true},   {"2.5", true},    {"0.0", false},   {" 0 ", false},
-        {"1e3", true},  {"-0", false},
+        {"True", true},   {"TRUE", true}, {"tRuE", true}, {"False", false}, {"false", false},
+        {"FALSE", false}, {"1", true},    {"0", false},   {"-1", true},     {"2.5", true},
+        {"0.0", false},   {" 0 ", false}, {"1e3", true},  {"-0", false},
     };
     for (const auto &[text, value] : accepted)
         EXPECT_EQ(SettingToBool(QString::fromLatin1(text)), value) << text;
