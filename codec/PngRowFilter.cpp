@@ -70,7 +70,14 @@ PngRowFilter::PngRowFilter(const PngFormat &format)
 
 // Built for AVX2 too and chosen at start-up where the processor has it: twice the bytes per step
 // (measured: 1.24 M instructions for the rows of a 143x101 RGB image, 0.52 M with AVX2).
-__attribute__((target_clones("avx2", "default"))) const uint8_t *PngRowFilter::filter(const uint8_t *row)
+// Clang 14 gives the start-up chooser a name that callers in other files do not find, so a clang
+// build (the fuzz target) keeps the one plain variant.
+#if defined(__clang__)
+#define ROW_FILTER_VARIANTS
+#else
+#define ROW_FILTER_VARIANTS __attribute__((target_clones("avx2", "default")))
+#endif
+ROW_FILTER_VARIANTS const uint8_t *PngRowFilter::filter(const uint8_t *row)
 {
     uint8_t *none = candidates_[0].data();
     none[0] = 0;
