@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -165,10 +164,7 @@ TEST(Pcx2pngCommand, ParallelBatchMatchesOneAtATime)
     big.planes = 3;
     big.width = 700;
     big.height = 500;
-    std::vector<uint8_t> noise(big.height * big.scanlineBytes());
-    std::mt19937 rng(11);
-    for (auto &b : noise)
-        b = uint8_t(rng() % 16 + 100);
+    const std::vector<uint8_t> noise = noiseScanlines(big, 11, 100, 16);
     std::vector<uint8_t> truncated = tinyPcx();
     truncated.resize(131); // the first row, then a run marker without its value
     const std::vector<std::pair<std::string, std::vector<uint8_t>>> files{
@@ -282,10 +278,7 @@ TEST(Pcx2pngCommand, TerminationSignalDuringParallelBatchStopsEveryConversion)
     s.planes = 3;
     s.width = 1600;
     s.height = 1200;
-    std::vector<uint8_t> noise(s.height * s.scanlineBytes());
-    std::mt19937 rng(9);
-    for (auto &b : noise)
-        b = uint8_t(rng());
+    const std::vector<uint8_t> noise = noiseScanlines(s, 9);
     const std::vector<std::string> names{"a", "b", "c"};
     for (const auto &n : names)
         writeFile(dir.file(n + ".pcx"), buildPcx(s, noise, PcxEncoding::Raw));

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <random>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -102,11 +101,7 @@ const std::vector<uint8_t> &bigNoisyPcx()
         s.planes = 3;
         s.width = 1600;
         s.height = 1200;
-        std::vector<uint8_t> noise(s.height * s.scanlineBytes());
-        std::mt19937 rng(7);
-        for (auto &b : noise)
-            b = uint8_t(rng());
-        return buildPcx(s, noise, PcxEncoding::Raw);
+        return buildPcx(s, noiseScanlines(s, 7), PcxEncoding::Raw);
     }();
     return file;
 }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -115,4 +116,13 @@ std::vector<uint8_t> readFile(const std::string &path)
 {
     std::ifstream f(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> noiseScanlines(const PcxFields &fields, unsigned seed, uint8_t low, unsigned spread)
+{
+    std::vector<uint8_t> bytes(fields.height * fields.scanlineBytes());
+    std::mt19937 rng(seed);
+    for (auto &b : bytes)
+        b = uint8_t(low + rng() % spread);
+    return bytes;
 }

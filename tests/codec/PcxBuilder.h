@@ -43,5 +43,8 @@ std::vector<uint8_t> indexScanlines(const PcxFields &fields, const std::vector<u
 // Lays out RGB or RGBA pixels (interleaved) as 3 or 4 planes per scanline.
 std::vector<uint8_t> planarScanlines(const PcxFields &fields, const std::vector<uint8_t> &interleaved);
 
+// Seeded random scanline bytes for `fields` (the same on every run), each from `low` up over `spread` levels.
+std::vector<uint8_t> noiseScanlines(const PcxFields &fields, unsigned seed, uint8_t low = 0, unsigned spread = 256);
+
 void writeFile(const std::string &path, const std::vector<uint8_t> &bytes);
 std::vector<uint8_t> readFile(const std::string &path);
