@@ -10,11 +10,9 @@
 #include <iostream>
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -149,19 +147,9 @@ using Temporary = AtomicOutputFile::Temporary;
 std::vector<std::string> testedFolderBases()
 {
     std::vector<std::string> bases{std::filesystem::temp_directory_path().string()};
-    struct statfs fs {};
-    if (::statfs("/dev/shm", &fs) == 0 && fs.f_type == TMPFS_MAGIC && ::access("/dev/shm", W_OK) == 0)
+    if (writableTmpfsAtDevShm())
         bases.push_back("/dev/shm");
     return bases;
-}
-
-bool supportsUnnamedFiles(const std::string &folder)
-{
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
 }
 
 mode_t modeOf(const std::string &path)

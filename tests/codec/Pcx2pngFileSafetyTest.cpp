@@ -14,9 +14,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,23 +129,13 @@ bool waitUntilWritingInto(pid_t pid, const std::string &folder, const std::strin
     }
 }
 
-bool supportsUnnamedFiles(const std::string &folder)
-{
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
-
 class Pcx2pngSignals : public testing::TestWithParam<std::string>
 {
 protected:
     void SetUp() override
     {
         if (GetParam() == "tmpfs") {
-            struct statfs fs {};
-            if (::statfs("/dev/shm", &fs) != 0 || fs.f_type != TMPFS_MAGIC || ::access("/dev/shm", W_OK) != 0)
+            if (!writableTmpfsAtDevShm())
                 GTEST_SKIP() << "no writable tmpfs at /dev/shm";
             dir_.emplace("/dev/shm");
         } else {
