@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <sstream>
 
 namespace {
 
@@ -47,16 +46,6 @@ struct Source {
     uint32_t width = 0, height = 0;
     std::vector<uint8_t> rgb;
 };
-
-std::vector<uint8_t> ppmPixels(const std::vector<uint8_t> &bytes, uint32_t &width, uint32_t &height)
-{
-    std::istringstream head(std::string(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 64)));
-    std::string magic;
-    int maxval = 0;
-    head >> magic >> width >> height >> maxval;
-    const std::size_t offset = std::size_t(head.tellg()) + 1;
-    return {bytes.begin() + std::ptrdiff_t(offset), bytes.end()};
-}
 
 void writePpm(const std::string &path, const Source &s)
 {

@@ -99,15 +99,6 @@ TEST(DefaultOutputPath, ReplacesTheExtensionOfTheLastComponent)
         EXPECT_EQ(defaultOutputPath(in), out) << in;
 }
 
-std::vector<uint8_t> tinyPcx()
-{
-    PcxFields s;
-    s.planes = 3;
-    s.width = 2;
-    s.height = 2;
-    return buildPcx(s, std::vector<uint8_t>(12, 0x33));
-}
-
 TEST(Pcx2pngCommand, TheProgramsFormConvertsQuietly)
 {
     TempFolder dir;

@@ -6,20 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace {
-
-std::vector<uint8_t> ppmPixels(const std::string &path, uint32_t &width, uint32_t &height)
-{
-    const std::vector<uint8_t> bytes = readFile(path);
-    std::istringstream head(std::string(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 64)));
-    std::string magic;
-    int maxval = 0;
-    head >> magic >> width >> height >> maxval;
-    const std::size_t offset = std::size_t(head.tellg()) + 1;
-    return {bytes.begin() + std::ptrdiff_t(offset), bytes.end()};
-}
 
 struct Fixture {
     const char *pcx;
@@ -40,7 +27,7 @@ TEST_P(NetpbmFixture, DecodesToTheSourceImageExactly)
     ASSERT_EQ(r.code, ExitCode::Converted) << r.message;
 
     uint32_t w = 0, h = 0;
-    const std::vector<uint8_t> expected = ppmPixels(std::string(CODEC_FIXTURE_DIR) + "/" + f.ppm, w, h);
+    const std::vector<uint8_t> expected = ppmPixels(readFile(std::string(CODEC_FIXTURE_DIR) + "/" + f.ppm), w, h);
     const DecodedPng png = decodePngFile(out);
     ASSERT_TRUE(png.ok) << png.error;
     EXPECT_EQ(png.width, w);

@@ -20,15 +20,6 @@
 
 namespace {
 
-std::vector<uint8_t> tinyPcx()
-{
-    PcxFields s;
-    s.planes = 3;
-    s.width = 2;
-    s.height = 2;
-    return buildPcx(s, std::vector<uint8_t>(12, 0x33));
-}
-
 const std::vector<uint8_t> OldContent{'o', 'l', 'd'};
 
 TEST(Pcx2pngInput, SpecialFilesAreRefusedWithoutWaitingForThem)

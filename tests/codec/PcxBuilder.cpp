@@ -126,3 +126,12 @@ std::vector<uint8_t> noiseScanlines(const PcxFields &fields, unsigned seed, uint
         b = uint8_t(low + rng() % spread);
     return bytes;
 }
+
+std::vector<uint8_t> tinyPcx()
+{
+    PcxFields s;
+    s.planes = 3;
+    s.width = 2;
+    s.height = 2;
+    return buildPcx(s, std::vector<uint8_t>(12, 0x33));
+}

@@ -46,5 +46,8 @@ std::vector<uint8_t> planarScanlines(const PcxFields &fields, const std::vector<
 // Seeded random scanline bytes for `fields` (the same on every run), each from `low` up over `spread` levels.
 std::vector<uint8_t> noiseScanlines(const PcxFields &fields, unsigned seed, uint8_t low = 0, unsigned spread = 256);
 
+// A 2 x 2 RGB image of one grey, RLE-coded a scanline per run (2 bytes each): the smallest file that converts.
+std::vector<uint8_t> tinyPcx();
+
 void writeFile(const std::string &path, const std::vector<uint8_t> &bytes);
 std::vector<uint8_t> readFile(const std::string &path);

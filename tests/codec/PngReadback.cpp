@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -120,4 +121,14 @@ bool supportsUnnamedFiles(const std::string &folder)
         return false;
     ::close(fd);
     return true;
+}
+
+std::vector<uint8_t> ppmPixels(const std::vector<uint8_t> &bytes, uint32_t &width, uint32_t &height)
+{
+    std::istringstream head(std::string(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 64)));
+    std::string magic;
+    int maxval = 0;
+    head >> magic >> width >> height >> maxval;
+    const std::size_t offset = std::size_t(head.tellg()) + 1;
+    return {bytes.begin() + std::ptrdiff_t(offset), bytes.end()};
 }
