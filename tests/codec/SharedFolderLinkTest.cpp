@@ -90,11 +90,15 @@ TEST(Pcx2pngSharedFolder, OnlyLinksOfTheUserOrTheFolderOwnerAreFollowed)
     std::vector<std::string> settings;
     if (original) {
         settings.push_back(*original);
-        const std::string other = *original == "0" ? "1" : "0";
-        if (SettingFor(*original, other).ok())
-            settings.push_back(other);
+        // The protection is only ever raised for a moment, never lowered: a test killed meanwhile
+        // must not leave the machine less protected than it was.
+        if (*original != "0")
+            std::cout << "[  NOTE    ] " << ProtectedSymlinks << " is " << *original
+                      << " here and is not lowered to 0 for the test\n";
+        else if (SettingFor(*original, "1").ok())
+            settings.push_back("1");
         else
-            std::cout << "[  NOTE    ] cannot change " << ProtectedSymlinks << ": tested as " << *original << " only\n";
+            std::cout << "[  NOTE    ] cannot change " << ProtectedSymlinks << ": tested as 0 only\n";
     } else {
         settings.push_back("");
         std::cout << "[  NOTE    ] no " << ProtectedSymlinks << " to read\n";
