@@ -6,8 +6,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -37,20 +38,36 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
-// A hidden name beside `name` that no one else uses: ".NAME.XXXXXX", the name shortened so that the
-// whole stays within the 255-byte limit. `create` makes the file under a candidate and returns 0 or
-// errno; EEXIST means try another. Returns the name that worked, or throws the errno.
+// How long no run goes without writing to its temporary file: one left older than this was left by
+// a run that was killed.
+constexpr time_t StaleAfterSeconds = 24 * 60 * 60;
+
+// The hidden name tried first for the temporary file of `name`; the next run for the same output
+// looks there for one a killed run left behind.
+std::string firstTemporaryName(const std::string &name)
+{
+    // Shortened so that the whole stays within the 255-byte limit.
+    std::string hidden(1, '.');
+    hidden.append(name, 0, 200).append(".partial");
+    return hidden;
+}
+
+// A hidden name beside `name` that no one else uses: firstTemporaryName(), or when that is taken
+// ".NAME.XXXXXX". `create` makes the file under a candidate and returns 0 or errno; EEXIST means
+// try another. Returns the name that worked, or throws the errno.
 template <class Create> std::string createUnderFreshName(const std::string &name, Create create)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[6] = {};
-        if (::getrandom(random, sizeof random, 0) != sizeof random)
-            throw errno;
-        std::string candidate(1, '.');
-        candidate.append(name, 0, 200).push_back('.');
-        for (unsigned char r : random)
-            candidate += letters[r % (sizeof letters - 1)];
+        std::string candidate = firstTemporaryName(name);
+        if (attempt > 0) {
+            unsigned char random[6] = {};
+            if (::getrandom(random, sizeof random, 0) != sizeof random)
+                throw errno;
+            candidate.resize(candidate.size() - std::strlen("partial"));
+            for (unsigned char r : random)
+                candidate += letters[r % (sizeof letters - 1)];
+        }
         const int error = create(candidate);
         if (error == 0)
             return candidate;
@@ -86,41 +103,81 @@ AtomicOutputFile::AtomicOutputFile(const std::string &targetPath, std::optional<
                                    Temporary temporary)
     : target_(targetPath), input_(input)
 {
-    // A link is followed to the file it names, which is then written in its own folder.
-    std::string place = targetPath;
-    struct stat named {};
-    if (::lstat(targetPath.c_str(), &named) == 0) {
-        if (S_ISDIR(named.st_mode))
-            refuse("is a folder");
-        if (S_ISLNK(named.st_mode)) {
-            char *resolved = ::realpath(targetPath.c_str(), nullptr);
-            if (!resolved) {
-                // Like cp: a file is not created where a dangling link points, which could be
-                // anywhere its maker chose.
-                if (errno == ENOENT)
-                    refuse("is a dangling symbolic link");
-                fail("cannot write", errno);
-            }
-            place = resolved;
-            std::free(resolved);
-        }
-    }
-    name_ = nameOf(place);
-    if (name_.empty() || name_ == "." || name_ == "..")
-        refuse("is a folder");
-    if (name_.size() > NAME_MAX)
-        fail("cannot write", ENAMETOOLONG);
-
-    folderFd_ = ::open(folderOf(place).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd_ < 0)
-        fail("cannot write", errno);
     try {
+        locateTarget();
         inspectTarget();
+        removeStaleTemporary();
         openTemporary(temporary);
     } catch (...) {
         discard();
         throw;
     }
+}
+
+// Sets folderFd_ and name_ to where the file goes: the target's folder and name or, for a link,
+// those of the file at the end of the links, each followed by hand. In a sticky folder that everyone
+// may write (like /tmp), a link is followed only when it is ours or the folder owner's: the rule the
+// kernel applies with fs.protected_symlinks, applied here whatever that setting says, since another
+// user's link there would otherwise get one of our files replaced.
+void AtomicOutputFile::locateTarget()
+{
+    std::string place = target_;
+    for (int links = 0;; ++links) {
+        name_ = nameOf(place);
+        if (name_.empty() || name_ == "." || name_ == "..")
+            refuse("is a folder");
+        if (name_.size() > NAME_MAX)
+            fail("cannot write", ENAMETOOLONG);
+        // A relative link is taken against the folder it lies in.
+        const int folder =
+            ::openat(folderFd_ >= 0 ? folderFd_ : AT_FDCWD, folderOf(place).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int openError = errno;
+        if (folderFd_ >= 0)
+            ::close(folderFd_);
+        folderFd_ = folder;
+        if (folderFd_ < 0) {
+            // Like cp: a file is not created where a dangling link points, which could be anywhere
+            // its maker chose.
+            if (links > 0 && openError == ENOENT)
+                refuse("is a dangling symbolic link");
+            fail("cannot write", openError);
+        }
+        struct stat st {};
+        if (::fstatat(folderFd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                fail("cannot write", errno);
+            if (links > 0)
+                refuse("is a dangling symbolic link");
+            return;
+        }
+        if (!S_ISLNK(st.st_mode))
+            return;
+        if (links == MaxLinks)
+            fail("cannot write", ELOOP);
+        if (plantedByAnotherUser(st))
+            refuse("is another user's symbolic link in a shared folder");
+        place = linkText();
+    }
+}
+
+bool AtomicOutputFile::plantedByAnotherUser(const struct stat &link) const
+{
+    struct stat folder {};
+    if (::fstat(folderFd_, &folder) != 0)
+        fail("cannot write", errno);
+    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid;
+}
+
+std::string AtomicOutputFile::linkText() const
+{
+    std::vector<char> text(PATH_MAX);
+    const ssize_t size = ::readlinkat(folderFd_, name_.c_str(), text.data(), text.size());
+    if (size < 0)
+        fail("cannot write", errno);
+    if (size == 0 || std::size_t(size) == text.size())
+        fail("cannot write", size == 0 ? ENOENT : ENAMETOOLONG);
+    return std::string(text.data(), std::size_t(size));
 }
 
 AtomicOutputFile::~AtomicOutputFile()
@@ -158,11 +215,29 @@ std::optional<AtomicOutputFile::Existing> AtomicOutputFile::inspectTarget() cons
     return Existing{unsigned(st.st_mode & 07777), unsigned(st.st_uid), unsigned(st.st_gid)};
 }
 
+// A killed run (SIGKILL, a power cut) may have left its temporary file under the first name tried.
+// Ours, a plain file and older than any run takes, it goes. A run stopped for longer than that
+// loses its temporary file and fails when renaming it, leaving the output as it was.
+void AtomicOutputFile::removeStaleTemporary() const
+{
+    const std::string name = firstTemporaryName(name_);
+    struct stat st {};
+    if (::fstatat(folderFd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1
+        && ::time(nullptr) - st.st_mtime > StaleAfterSeconds)
+        ::unlinkat(folderFd_, name.c_str(), 0);
+}
+
 void AtomicOutputFile::openTemporary(Temporary temporary)
 {
     unnamed_ = temporary == Temporary::UnnamedWherePossible && openUnnamed();
     if (!unnamed_)
         createNamed();
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        fail("cannot write", errno);
+    written_ = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
     sink_.emplace(fd_, target_);
 }
 
@@ -293,6 +368,14 @@ void AtomicOutputFile::linkIntoPlace(bool targetExists)
 void AtomicOutputFile::renameIntoPlace(bool targetExists)
 {
     SignalBlock block;
+    // Only our own file is renamed: a run stopped for long may have lost its temporary name to
+    // removeStaleTemporary() of another, which the name may now belong to.
+    struct stat st {};
+    if (::fstatat(folderFd_, tempName_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || uint64_t(st.st_dev) != written_.device
+        || uint64_t(st.st_ino) != written_.inode) {
+        tempName_.clear();
+        refuse("the temporary file was removed while being written");
+    }
     // Onto a missing target only while it is still missing, so that nothing unchecked is replaced.
     if (!targetExists) {
         if (::renameat2(folderFd_, tempName_.c_str(), folderFd_, name_.c_str(), RENAME_NOREPLACE) == 0) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+struct stat;
+
 // A file to recognise under any name.
 struct FileIdentity {
     uint64_t device = 0;
@@ -15,12 +17,15 @@ struct FileIdentity {
 // A file that appears under its name only when complete, and only where the user asked for it.
 //
 // The target may be missing, a regular file the user may write, or a symbolic link to one (the file
-// the link names is written and the link stays). Anything else is refused before a byte is written.
-// Bytes go to an unnamed temporary file in the target's folder (O_TMPFILE), which commit() links into
-// place, so that no signal, not even SIGKILL, can leave a file behind. Where the file system has no
-// unnamed files, a hidden named one is used instead, removed on failure and, once
-// installSignalCleanup() ran, on every signal that ends the process. A replaced file keeps its
-// permission bits, and its owner and group when we run as root.
+// the link names is written and the link stays; in a sticky folder that everyone may write, only a
+// link of the user's own or of the folder's owner is followed). Anything else is refused before a
+// byte is written. Bytes go to an unnamed temporary file in the target's folder (O_TMPFILE), which
+// commit() links into place, so that no signal, not even SIGKILL, can leave a file behind; only
+// replacing an existing file puts it under a hidden name for the moment before the rename. Where the
+// file system has no unnamed files, a hidden named one is used instead, removed on failure and, once
+// installSignalCleanup() ran, on every signal that ends the process. One that SIGKILL left is removed
+// by a later run for the same output once it is a day old. A replaced file keeps its permission
+// bits, and its owner and group when we run as root.
 class AtomicOutputFile : public OutputSink
 {
 public:
@@ -49,7 +54,12 @@ private:
         unsigned mode = 0;
         unsigned owner = 0, group = 0;
     };
+    static constexpr int MaxLinks = 40; // as the kernel follows at most
+    void locateTarget();
+    bool plantedByAnotherUser(const struct stat &link) const;
+    std::string linkText() const;
     std::optional<Existing> inspectTarget() const;
+    void removeStaleTemporary() const;
     [[noreturn]] void refuse(const std::string &reason) const;
     [[noreturn]] void fail(const std::string &what, int error) const;
     void openTemporary(Temporary temporary);
@@ -68,6 +78,7 @@ private:
     bool unnamed_ = false;
     std::string procPath_; // /proc/self/fd/N of the unnamed file, to link it
     std::string tempName_; // the named temporary file in the folder, while there is one
+    FileIdentity written_; // the file we write, to recognise under its temporary name
     int cleanupHandle_ = -1;
     std::optional<FileDescriptorSink> sink_;
     bool committed_ = false;

@@ -8,8 +8,8 @@
 
 struct stat;
 
-// Opens an input file for reading without ever blocking: a FIFO without a writer, a device or a
-// terminal is refused by its type before anything is read from it. Fills `info` from the open file.
+// Opens an input file for reading without ever blocking: a FIFO, a device or a terminal is refused
+// by its type before it is opened at all. Fills `info` from the open file.
 // Throws CodecError(InputUnreadable) with "cannot open: reason", "is a folder" or "not a regular file".
 int openRegularFileForReading(const std::string &path, struct stat &info);
 

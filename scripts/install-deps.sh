@@ -12,6 +12,7 @@ packages=(
   fonts-liberation2 xvfb xauth x11-utils
   netpbm graphicsmagick python3
   dpkg-dev desktop-file-utils appstream man-db groff-base
+  tumbler dbus-daemon dbus-bin libglib2.0-bin
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(imagemagick python3-pil time hyperfine)

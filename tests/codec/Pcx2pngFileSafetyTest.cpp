@@ -14,7 +14,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +39,98 @@ TEST(Pcx2pngInput, SpecialFilesAreRefusedWithoutWaitingForThem)
         ::unlink(dir.file("good.png").c_str());
     }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"fifo.pcx", "good.pcx", "link.pcx"}));
+}
+
+// Whether anything opened a file since the watch began (inotify IN_OPEN): a handle that only names
+// the file (O_PATH) opens nothing.
+class OpenWatch
+{
+public:
+    explicit OpenWatch(const std::string &path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        watching_ = fd_ >= 0 && ::inotify_add_watch(fd_, path.c_str(), IN_OPEN) >= 0;
+    }
+    ~OpenWatch() { ::close(fd_); }
+    OpenWatch(const OpenWatch &) = delete;
+    OpenWatch &operator=(const OpenWatch &) = delete;
+    bool watching() const { return watching_; }
+    bool opened()
+    {
+        alignas(inotify_event) char buffer[4096];
+        while (::read(fd_, buffer, sizeof buffer) > 0)
+            opened_ = true;
+        return opened_;
+    }
+
+private:
+    int fd_;
+    bool watching_ = false, opened_ = false;
+};
+
+// A process that waits in open() for a reader of the FIFO, then writes a byte. Returns its id once
+// it sleeps there.
+pid_t startBlockedWriter(const std::string &fifo)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGPIPE, SIG_DFL);
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        ::_exit(fd >= 0 && ::write(fd, "x", 1) == 1 ? 0 : 1);
+    }
+    for (int i = 0; i < 2000; ++i) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string pidField, name, state;
+        stat >> pidField >> name >> state;
+        if (state == "S")
+            break;
+        ::usleep(1000);
+    }
+    return pid;
+}
+
+// The type decides before anything opens the file: a FIFO's waiting writer stays waiting (not
+// released into SIGPIPE), and a device node is never opened, so its driver never acts.
+TEST(Pcx2pngInput, FifosAndDevicesAreNeverOpened)
+{
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo.pcx").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("fifo.pcx", dir.file("fifo-link.pcx").c_str()), 0);
+    std::vector<std::string> devices;
+    if (::mknod(dir.file("null.pcx").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        ASSERT_EQ(::symlink("null.pcx", dir.file("null-link.pcx").c_str()), 0);
+        devices = {"null.pcx", "null-link.pcx"};
+    } else {
+        std::cout << "[  NOTE    ] cannot make a device node here: only the FIFO is watched\n";
+    }
+
+    const pid_t writer = startBlockedWriter(dir.file("fifo.pcx"));
+    ASSERT_GT(writer, 0);
+    for (const std::string name : {"fifo.pcx", "fifo-link.pcx"}) {
+        OpenWatch watch(dir.file("fifo.pcx"));
+        EXPECT_TRUE(watch.watching());
+        const ProcessRun r = runPcx2png({dir.file(name)});
+        EXPECT_EQ(r.exitCode, 2) << name;
+        EXPECT_EQ(r.err, "pcx2png: " + dir.file(name) + ": not a regular file\n");
+        EXPECT_FALSE(watch.opened()) << name;
+        int status = 0;
+        EXPECT_EQ(::waitpid(writer, &status, WNOHANG), 0) << name << ": the writer was released";
+    }
+    // Now a reader comes: the writer goes on and ends well.
+    const int reader = ::open(dir.file("fifo.pcx").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the writer " << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "failed");
+    ::close(reader);
+
+    for (const std::string &name : devices) {
+        OpenWatch watch(dir.file("null.pcx"));
+        ASSERT_TRUE(watch.watching());
+        const ProcessRun r = runPcx2png({dir.file(name)});
+        EXPECT_EQ(r.exitCode, 2) << name;
+        EXPECT_EQ(r.err, "pcx2png: " + dir.file(name) + ": not a regular file\n");
+        EXPECT_FALSE(watch.opened()) << name << " was opened";
+    }
 }
 
 TEST(Pcx2pngStandardOutput, DashWritesThePngToStandardOutputAndMessagesToStandardError)

@@ -2,7 +2,8 @@
 # check-package.sh BUILD_DIR VERSION: builds valdremo_VERSION_ARCH.deb with cpack from the build
 # folder, then checks its control fields and file list, validates the desktop entry, the
 # thumbnailer and the AppStream metainfo, renders both manual pages, compares the manual pages
-# with --help, and runs the packaged pcx2png (unpacked into a temporary folder) on a sample.
+# with --help, runs the packaged pcx2png (unpacked into a temporary folder) on a sample, and lets a
+# real thumbnail service use the packaged thumbnailer (check-thumbnail-service.sh).
 set -uo pipefail
 build=$1
 version=$2
@@ -12,7 +13,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
 missing=()
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli man groff pcxtoppm pngtopnm pnmfile; do
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli man groff pcxtoppm pngtopnm pnmfile python3; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -96,7 +97,13 @@ for key in TryExec Exec MimeType; do
 done
 grep -qx 'TryExec=pcx2png' "$thumbnailer" || fail "thumbnailer: TryExec"
 exec_line=$(sed -n 's/^Exec=//p' "$thumbnailer")
-[ "$exec_line" = 'pcx2png --size %s -o %o %i' ] || fail "thumbnailer: Exec=$exec_line"
+# Services either put the quoted paths into the line and then split it, or split it and then put
+# the paths into the words: each field code must be a word of its own for both to pass a path as it is.
+words=$(python3 -c 'import shlex, sys; print("\n".join(shlex.split(sys.argv[1])))' "$exec_line")
+for code in %s %i %o; do
+  [ "$(grep -c -- % <<<"$words")" = 3 ] && grep -qx -- "$code" <<<"$words" ||
+    fail "thumbnailer: $code is not a word of its own in Exec=$exec_line"
+done
 [ "$(grep '^MimeType=' "$thumbnailer")" = "$mime" ] || fail "thumbnailer and desktop entry name different types"
 ok "thumbnailer structure"
 
@@ -141,20 +148,37 @@ if "$pcx2png" -o "$work/sample.png" "$sample" && cmp -s <(pcxtoppm "$sample") <(
 else
   fail "packaged pcx2png on $(basename "$sample")"
 fi
-command=${exec_line//%s/64}
-command=${command//%o/$work/thumb.png}
-command=${command//%i/$sample}
-if PATH="$root/usr/bin:$PATH" $command; then
-  size=$(pngtopnm "$work/thumb.png" | pnmfile | grep -oE '[0-9]+ by [0-9]+')
+# The thumbnailer's command as a service runs it: the service makes the output file itself and
+# reads it back through the descriptor it kept, so the PNG must go into that very file.
+: >"$work/thumb.png"
+exec 7<"$work/thumb.png"
+if PATH="$root/usr/bin:$PATH" python3 - "$exec_line" 64 "$sample" "$work/thumb.png" <<'EOF'
+import shlex, subprocess, sys
+line, size, source, output = sys.argv[1:]
+codes = {'%s': size, '%i': source, '%o': output}
+sys.exit(subprocess.run([codes.get(word, word) for word in shlex.split(line)]).returncode)
+EOF
+then
+  cat <&7 >"$work/read-back.png"
+  size=$(pngtopnm "$work/read-back.png" 2>/dev/null | pnmfile | grep -oE '[0-9]+ by [0-9]+')
   w=${size%% by *} h=${size##* by }
   if [ -n "$size" ] && [ "$w" -le 64 ] && [ "$h" -le 64 ] && { [ "$w" = 64 ] || [ "$h" = 64 ]; }; then
-    ok "thumbnailer command gives $w x $h"
+    ok "thumbnailer command gives $w x $h in the file the service made"
   else
-    fail "thumbnailer command gave '$size'"
+    fail "thumbnailer command gave '$size' in the file the service made"
   fi
 else
-  fail "thumbnailer command failed: $command"
+  fail "thumbnailer command failed: Exec=$exec_line"
 fi
+exec 7<&-
+
+# ---- A real thumbnail service makes thumbnails with the packaged thumbnailer ----
+"$(dirname "$0")/check-thumbnail-service.sh" "$root"
+case $? in
+  0) ok "thumbnails through the service" ;;
+  77) echo "SKIPPED: thumbnails through the service (see above)" ;;
+  *) fail "thumbnails through the service" ;;
+esac
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"
