@@ -1,6 +1,5 @@
 #include "codec/BatchLedger.h"
 
-#include <algorithm>
 #include <utility>
 
 std::string failureLine(const std::string &input, const std::string &message)
@@ -48,7 +47,10 @@ void BatchLedger::settle(std::size_t index, ExitCode code, const std::string &me
     if (code == ExitCode::Converted)
         return;
     entry.line = failureLine(inputs_[index], message);
-    worst_ = std::max(worst_, code);
+    if (code == ExitCode::Truncated)
+        warned_ = true;
+    else if (!worstFailure_ || code > *worstFailure_)
+        worstFailure_ = code;
 }
 
 std::string BatchLedger::dueLines()
@@ -64,5 +66,7 @@ std::string BatchLedger::dueLines()
 
 int BatchLedger::exitCode() const
 {
-    return toInt(worst_);
+    if (worstFailure_)
+        return toInt(*worstFailure_);
+    return toInt(warned_ ? ExitCode::Truncated : ExitCode::Converted);
 }

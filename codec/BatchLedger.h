@@ -35,7 +35,7 @@ public:
     std::string dueLines();
     bool finished() const { return reported_ == inputs_.size(); }
 
-    // The highest exit code of the inputs.
+    // The worst failure (the highest code from 1 to 5); Truncated only when nothing failed.
     int exitCode() const;
 
 private:
@@ -50,7 +50,8 @@ private:
     std::vector<Entry> entries_;
     std::size_t next_ = 0;
     std::size_t reported_ = 0; // inputs whose lines were returned
-    ExitCode worst_ = ExitCode::Converted;
+    std::optional<ExitCode> worstFailure_;
+    bool warned_ = false;
 };
 
 // The line pcx2png prints for a failed input.

@@ -1,5 +1,5 @@
-// Batches of inputs: the bookkeeping (results in input order) and the worker processes of -j (a
-// worker that dies, a parent that dies).
+// Batches of inputs: the bookkeeping (results in input order, the exit code) and the worker
+// processes of -j (a worker that dies, a parent that dies).
 #include "ConvertHelper.h"
 #include "Pcx2pngProcess.h"
 #include "codec/BatchLedger.h"
@@ -36,6 +36,25 @@ BatchLedger ledgerOf(std::size_t inputs)
     return BatchLedger(names);
 }
 
+// A failure ranks above a written PNG with a warning, whatever their numbers.
+TEST(BatchLedger, ExitCodeIsTheWorstFailureAndTheWarningOnlyWithoutOne)
+{
+    const std::vector<std::pair<std::vector<ExitCode>, int>> cases{
+        {{ExitCode::Converted, ExitCode::Converted}, 0},
+        {{ExitCode::Converted, ExitCode::Truncated}, 6},
+        {{ExitCode::InputUnreadable, ExitCode::NotPcx, ExitCode::Truncated}, 3},
+        {{ExitCode::Truncated, ExitCode::InputUnreadable}, 2},
+        {{ExitCode::SameFile, ExitCode::Truncated, ExitCode::OutputFailed}, 5},
+        {{ExitCode::OutputFailed, ExitCode::Converted}, 4},
+    };
+    for (const auto &[codes, expected] : cases) {
+        BatchLedger ledger = ledgerOf(codes.size());
+        for (ExitCode code : codes)
+            ledger.record(*ledger.take(), {code, code == ExitCode::Converted ? "" : "why"});
+        EXPECT_EQ(ledger.exitCode(), expected) << "case ending in " << expected;
+    }
+}
+
 // Results come in any order; the lines go out in the order of the inputs, each once, and an input
 // whose conversion ended unreported is a failure.
 TEST(BatchLedger, LinesInInputOrderAndLostInputsFail)
@@ -58,6 +77,33 @@ TEST(BatchLedger, LinesInInputOrderAndLostInputsFail)
     EXPECT_EQ(ledger.exitCode(), 4);
     ledger.record(3, {}); // too late: the first word on an input stands
     EXPECT_EQ(ledger.exitCode(), 4);
+}
+
+// ---- The exit code of a batch ----
+
+TEST(Pcx2pngBatch, AFailureOutranksAWarning)
+{
+    TempFolder dir;
+    std::vector<uint8_t> truncated = tinyPcx();
+    truncated.resize(131); // the first row, then a run marker without its value
+    writeFile(dir.file("cut.pcx"), truncated);
+    std::vector<uint8_t> headerOnly = tinyPcx();
+    headerOnly.resize(128);
+    writeFile(dir.file("header-only.pcx"), headerOnly);
+    writeFile(dir.file("good.pcx"), tinyPcx());
+    const std::vector<std::pair<std::vector<std::string>, int>> cases{
+        {{"missing.pcx", "header-only.pcx", "cut.pcx"}, 3},
+        {{"cut.pcx", "missing.pcx"}, 2},
+        {{"good.pcx", "cut.pcx"}, 6},
+        {{"good.pcx", "missing.pcx"}, 2},
+    };
+    for (const auto &[names, code] : cases)
+        for (const char *jobs : {"1", "3"}) {
+            std::vector<std::string> args{"-j", jobs};
+            for (const std::string &name : names)
+                args.push_back(dir.file(name));
+            EXPECT_EQ(runPcx2png(args).exitCode, code) << names[0] << " " << names[1] << ", -j " << jobs;
+        }
 }
 
 // ---- Worker processes ----
