@@ -7,7 +7,8 @@
 #include <vector>
 
 // Converts every input, up to `jobs` at a time (0: one per processor core), each to `output` when
-// given (one input only) or beside itself. Each failure prints one line on stderr,
+// given (one input only) or beside itself. Of several inputs with the same output, the first is
+// converted and the others are refused. Each failure prints one line on stderr,
 // "pcx2png: INPUT: reason", in the order of the inputs whatever order they finish in. Returns the
 // worst failure, or Truncated when nothing failed but a PNG was written with a warning (BatchLedger).
 //

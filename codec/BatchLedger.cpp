@@ -1,5 +1,6 @@
 #include "codec/BatchLedger.h"
 
+#include <map>
 #include <utility>
 
 std::string failureLine(const std::string &input, const std::string &message)
@@ -7,8 +8,23 @@ std::string failureLine(const std::string &input, const std::string &message)
     return "pcx2png: " + input + ": " + message + "\n";
 }
 
-BatchLedger::BatchLedger(std::vector<std::string> inputs) : inputs_(std::move(inputs)), entries_(inputs_.size())
-{}
+BatchLedger::BatchLedger(std::vector<std::string> inputs, const std::vector<std::optional<OutputPlace>> &places,
+                         const std::vector<std::string> &outputNames)
+    : inputs_(std::move(inputs)), entries_(inputs_.size())
+{
+    std::map<OutputPlace, std::size_t> firstOfPlace;
+    for (std::size_t i = 0; i < inputs_.size() && i < places.size(); ++i) {
+        if (!places[i])
+            continue;
+        const auto [first, isFirst] = firstOfPlace.emplace(*places[i], i);
+        if (isFirst)
+            continue;
+        entries_[i].taken = true;
+        settle(i, ExitCode::SameFile,
+               "refused: output " + outputNames[i] + " is also the output of the earlier input "
+                   + inputs_[first->second]);
+    }
+}
 
 std::optional<std::size_t> BatchLedger::take()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec/OutputPlace.h"
 #include "codec/PcxToPng.h"
 
 #include <cstddef>
@@ -10,10 +11,16 @@
 // The bookkeeping of a batch, whoever converts its inputs (this process or workers): which input
 // goes next, which got which result, the failure lines in the order of the inputs, and the exit
 // code. It does no conversion and no input or output itself.
+//
+// Inputs whose outputs are the same place are refused up front, all but the first: otherwise the
+// PNG left there would depend on which conversion finished last.
 class BatchLedger
 {
 public:
-    explicit BatchLedger(std::vector<std::string> inputs);
+    // places[i]: where input i's output goes (nullopt when unknown; such an input is never refused
+    // as a duplicate). outputNames[i]: that output as the user would name it, for messages.
+    BatchLedger(std::vector<std::string> inputs, const std::vector<std::optional<OutputPlace>> &places,
+                const std::vector<std::string> &outputNames);
 
     std::size_t size() const { return inputs_.size(); }
     const std::string &input(std::size_t index) const { return inputs_[index]; }

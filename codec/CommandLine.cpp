@@ -122,6 +122,8 @@ std::string helpText()
            "complete new PNG, keeps its permissions, and must be a regular file you may write; a\n"
            "symbolic link to one stays a link and the file it names is replaced. Several inputs\n"
            "are converted N at a time (-j); the messages still come in the order of the inputs.\n"
+           "Of several inputs with the same output (photo.pcx and photo.PCX) the first is\n"
+           "converted and the others are refused.\n"
            "\n"
            "Options:\n"
            "  -out png       output format (png is the only one)\n"
@@ -142,7 +144,8 @@ std::string helpText()
            "  4  output cannot be written: read-only, a folder, device, FIFO or socket, a dangling\n"
            "     symbolic link, or a write error (the existing file is left as it was); also a\n"
            "     conversion that ended before it reported (-j: its process crashed or was killed)\n"
-           "  5  refused: the output path names the input file itself\n"
+           "  5  refused: the output path names the input file itself, or the output of an\n"
+           "     earlier input\n"
            "  6  truncated pixel data: the PNG was written, missing pixels are black (warning)\n"
            "\n"
            "Each failure prints one line on stderr: pcx2png: INPUT: reason\n";

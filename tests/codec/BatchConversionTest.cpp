@@ -1,8 +1,9 @@
-// Batches of inputs: the bookkeeping (results in input order, the exit code) and the worker
-// processes of -j (a worker that dies, a parent that dies).
+// Batches of inputs: the bookkeeping (results in input order, the exit code, one output per place)
+// and the worker processes of -j (a worker that dies, a parent that dies).
 #include "ConvertHelper.h"
 #include "Pcx2pngProcess.h"
 #include "codec/BatchLedger.h"
+#include "codec/OutputPlace.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ BatchLedger ledgerOf(std::size_t inputs)
     std::vector<std::string> names;
     for (std::size_t i = 0; i < inputs; ++i)
         names.push_back("in" + std::to_string(i));
-    return BatchLedger(names);
+    return BatchLedger(names, {}, {});
 }
 
 // A failure ranks above a written PNG with a warning, whatever their numbers.
@@ -77,6 +78,82 @@ TEST(BatchLedger, LinesInInputOrderAndLostInputsFail)
     EXPECT_EQ(ledger.exitCode(), 4);
     ledger.record(3, {}); // too late: the first word on an input stands
     EXPECT_EQ(ledger.exitCode(), 4);
+}
+
+// ---- Two inputs, one output ----
+
+// Where each path would be written: one place for every spelling of it, and for a link to it.
+TEST(OutputPlace, SpellingsAndLinksOfOnePlaceAreOne)
+{
+    TempFolder dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    std::filesystem::create_directory_symlink(".", dir.file("here"));
+    writeFile(dir.file("a.png"), {1});
+    std::filesystem::create_symlink("a.png", dir.file("link.png"));
+    std::filesystem::create_hard_link(dir.file("a.png"), dir.file("hard.png"));
+    writeFile(dir.file("b.png"), {2});
+
+    const auto place = [&](const std::string &name) {
+        const auto p = outputPlace(dir.file(name));
+        EXPECT_TRUE(p) << name;
+        return p.value_or(OutputPlace{});
+    };
+    for (const char *same : {"./x.png", "sub/../x.png", "here/x.png", "sub/./../here/x.png"})
+        EXPECT_EQ(place("x.png"), place(same)) << same;
+    EXPECT_EQ(place("a.png"), place("link.png"));
+    EXPECT_EQ(place("here/link.png"), place("a.png"));
+    // A hard link is a name of its own: replacing a.png leaves hard.png as it was.
+    EXPECT_NE(place("a.png"), place("hard.png"));
+    EXPECT_NE(place("x.png"), place("X.png"));
+    EXPECT_NE(place("x.png"), place("sub/x.png"));
+    EXPECT_NE(place("a.png"), place("b.png"));
+    EXPECT_FALSE(outputPlace(dir.file("missing/x.png")));
+}
+
+// An RGB image `width` pixels wide and one high: the width of its PNG tells which input wrote it.
+std::vector<uint8_t> pcxOfWidth(uint16_t width)
+{
+    PcxFields f;
+    f.planes = 3;
+    f.width = width;
+    return buildPcx(f, std::vector<uint8_t>(f.scanlineBytes(), 0x40));
+}
+
+TEST(Pcx2pngBatch, TwoInputsWithOneOutputConvertTheFirstAndRefuseTheLater)
+{
+    TempFolder dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    writeFile(dir.file("a"), pcxOfWidth(1));
+    writeFile(dir.file("a.pcx"), pcxOfWidth(2));
+    writeFile(dir.file("photo.pcx"), pcxOfWidth(3));
+    writeFile(dir.file("photo.PCX"), pcxOfWidth(4));
+    writeFile(dir.file("b.pcx"), pcxOfWidth(5));
+    writeFile(dir.file("c.pcx"), pcxOfWidth(6));
+    const std::vector<std::string> inputs{dir.file("a"),     dir.file("photo.pcx"),      dir.file("a.pcx"),
+                                          dir.file("b.pcx"), dir.file("sub/../b.pcx"),   dir.file("photo.PCX"),
+                                          dir.file("c.pcx"), dir.file("./sub/../a.pcx"), dir.file("nothing.pcx")};
+    const auto refused = [&](const std::string &input, const std::string &output, const std::string &earlier) {
+        return "pcx2png: " + input + ": refused: output " + output + " is also the output of the earlier input "
+            + earlier + "\n";
+    };
+    const std::string expectedErr = refused(dir.file("a.pcx"), dir.file("a.png"), dir.file("a"))
+        + refused(dir.file("sub/../b.pcx"), dir.file("sub/../b.png"), dir.file("b.pcx"))
+        + refused(dir.file("photo.PCX"), dir.file("photo.png"), dir.file("photo.pcx"))
+        + refused(dir.file("./sub/../a.pcx"), dir.file("./sub/../a.png"), dir.file("a"))
+        + "pcx2png: " + dir.file("nothing.pcx") + ": cannot open: No such file or directory\n";
+
+    for (const char *jobs : {"1", "2", "4"}) {
+        std::vector<std::string> args{"-j", jobs};
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        const ProcessRun r = runPcx2png(args);
+        EXPECT_EQ(r.exitCode, 5) << "-j " << jobs;
+        EXPECT_EQ(r.err, expectedErr) << "-j " << jobs;
+        for (const auto &[png, width] : std::vector<std::pair<std::string, uint32_t>>{
+                 {"a.png", 1}, {"photo.png", 3}, {"b.png", 5}, {"c.png", 6}}) {
+            EXPECT_EQ(decodePngFile(dir.file(png)).width, width) << png << ", -j " << jobs;
+            ::unlink(dir.file(png).c_str());
+        }
+    }
 }
 
 // ---- The exit code of a batch ----
