@@ -229,10 +229,12 @@ public:
         // Normally every worker is gone by now; any left sees its socket close and ends.
         for (Worker &w : workers_)
             ::close(w.socket);
+        const sigset_t mask = blockForwardedSignals();
         for (Worker &w : workers_) {
             while (::waitpid(w.pid, nullptr, 0) < 0 && errno == EINTR) {}
             forgetChild(w.pid);
         }
+        sigprocmask(SIG_SETMASK, &mask, nullptr);
     }
 
     // Converts every input, printing the failure lines in the order of the inputs.
@@ -352,9 +354,13 @@ private:
         workers_.erase(workers_.begin() + std::ptrdiff_t(k));
         ::close(w.socket);
         ::kill(w.pid, SIGKILL); // normally gone already; one that broke the protocol is not
+        // Reaped and forgotten at once: the signal handler must never pass a signal on to a
+        // process id that is no longer our worker's.
+        const sigset_t mask = blockForwardedSignals();
         int status = 0;
         while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {}
         forgetChild(w.pid);
+        sigprocmask(SIG_SETMASK, &mask, nullptr);
         if (w.holds) {
             ledger_.lost(*w.holds,
                          WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
@@ -388,7 +394,7 @@ int convertAll(const std::vector<std::string> &inputs, const std::optional<std::
 
     if (jobs == 0)
         jobs = unsigned(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
-    jobs = std::min<std::size_t>({jobs, inputs.size(), MaxJobs});
+    jobs = unsigned(std::min<std::size_t>({jobs, inputs.size(), MaxJobs}));
     if (inputs.size() > 1) {
         // Keep freed buffers for the next input instead of returning them to the system, which
         // would make every input fault its pages in afresh (measured: 86 page faults per small file).
