@@ -433,6 +433,59 @@ TEST(Pcx2pngWorkers, AWorkerThatDiesBeforeItReportsFailsItsInputAndTheBatchGoesO
     EXPECT_EQ(r.exitCode, 4) << r.err;
 }
 
+// The pipes and sockets `pid` holds, beyond standard input, output and error and beyond those
+// this test program holds as well (whatever it inherited, the process inherited too).
+std::size_t channelsOf(pid_t pid)
+{
+    const auto targets = [](const std::string &folder) {
+        std::set<std::string> found;
+        std::error_code error;
+        for (const auto &fd : std::filesystem::directory_iterator(folder, error)) {
+            const std::string name = fd.path().filename().string();
+            const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+            if (name != "0" && name != "1" && name != "2"
+                && (target.rfind("pipe:", 0) == 0 || target.rfind("socket:", 0) == 0))
+                found.insert(target);
+        }
+        return found;
+    };
+    const std::set<std::string> ours = targets("/proc/self/fd");
+    std::size_t n = 0;
+    for (const std::string &target : targets("/proc/" + std::to_string(pid) + "/fd"))
+        n += !ours.count(target);
+    return n;
+}
+
+// A worker holds its own line to the parent and no other worker's: one that held a sibling's
+// would keep that sibling from seeing the parent end.
+TEST(Pcx2pngWorkers, EachWorkerHoldsOnlyItsOwnLineToTheParent)
+{
+    TempFolder dir;
+    const std::vector<std::string> inputs = writeBigInputs(dir, 6);
+    std::vector<std::string> args{"-j", "3"};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    std::vector<std::size_t> channels;
+    runPcx2png(args, [&](pid_t pid) {
+        const std::vector<pid_t> workers = waitForChildren(pid, 3);
+        // A worker closes what is not its own right after it starts: give it that moment.
+        // (A worker that ends meanwhile keeps the count last seen.)
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        for (pid_t worker : workers) {
+            std::size_t n = channelsOf(worker);
+            while (n > 1 && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(1ms);
+                const std::size_t seen = channelsOf(worker);
+                if (!running(worker))
+                    break;
+                n = seen;
+            }
+            channels.push_back(n);
+        }
+        ::kill(pid, SIGTERM);
+    });
+    EXPECT_EQ(channels, std::vector<std::size_t>(3, 1));
+}
+
 // Whatever ends the parent, its workers end with it and write nothing after it.
 TEST(Pcx2pngWorkers, WorkersEndWithTheParent)
 {
