@@ -1,37 +1,71 @@
 #include "codec/BatchConversion.h"
 
 #include "codec/AtomicOutputFile.h"
+#include "codec/BatchLedger.h"
 #include "codec/CommandLine.h"
+#include "codec/OutputPlace.h"
 #include "codec/PcxToPng.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
-#include <new>
+#include <ctime>
 
-#include <fcntl.h>
 #include <malloc.h>
 #include <poll.h>
-#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-const int forwardedSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// The signals from outside that end the process. With workers running, the parent passes them on
+// and waits (a while) for the workers to end, so that each removes its own temporary file first.
+// Whatever ends the parent otherwise, SIGKILL included, ends the workers too (PR_SET_PDEATHSIG).
+const int forwardedSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGPIPE,  SIGALRM,
+                                SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 
-// The running children, readable from the signal handler.
+// The running workers, readable from the signal handler.
 constexpr unsigned MaxJobs = 256;
 volatile pid_t runningChildren[MaxJobs];
+struct sigaction previousActions[_NSIG];
+
+template <typename F> void forEachForwarded(F f)
+{
+    for (int s : forwardedSignals)
+        f(s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+        f(s);
+}
 
 void forwardAndDie(int sig)
 {
     for (unsigned i = 0; i < MaxJobs; ++i)
         if (runningChildren[i] > 0)
             ::kill(runningChildren[i], sig);
+    // Up to five seconds for the workers to clean up; a worker stuck longer is ended when we are.
+    for (int wait = 0; wait < 500; ++wait) {
+        bool anyLeft = false;
+        for (unsigned i = 0; i < MaxJobs; ++i) {
+            const pid_t pid = runningChildren[i];
+            if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0)
+                anyLeft = true;
+            else
+                runningChildren[i] = 0;
+        }
+        if (!anyLeft)
+            break;
+        const timespec tick{0, 10'000'000};
+        ::nanosleep(&tick, nullptr);
+    }
+    // On to what this signal did before: remove our own temporary file, if any, and end.
+    const struct sigaction &previous = previousActions[sig];
+    if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+        previous.sa_handler(sig);
+        return;
+    }
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
@@ -40,28 +74,73 @@ void installForwarding()
 {
     struct sigaction sa {};
     sa.sa_handler = forwardAndDie;
-    sigemptyset(&sa.sa_mask);
-    for (int s : forwardedSignals) {
+    sigfillset(&sa.sa_mask);
+    forEachForwarded([&](int s) {
         struct sigaction old {};
-        if (sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
-            continue; // a signal the parent chose to ignore stays ignored
+        if (sigaction(s, nullptr, &old) != 0 || old.sa_handler == SIG_IGN || (old.sa_flags & SA_SIGINFO))
+            return; // a signal the parent chose to ignore stays ignored; a sanitizer's handler stays
+        previousActions[s] = old;
         sigaction(s, &sa, nullptr);
-    }
+    });
+}
+
+// In a worker: the signals become what they are in a single conversion.
+void dropForwarding()
+{
+    forEachForwarded([](int s) {
+        struct sigaction current {};
+        if (sigaction(s, nullptr, &current) == 0 && current.sa_handler == forwardAndDie)
+            sigaction(s, &previousActions[s], nullptr);
+    });
+    for (unsigned i = 0; i < MaxJobs; ++i)
+        runningChildren[i] = 0;
 }
 
 sigset_t blockForwardedSignals()
 {
     sigset_t set, old;
     sigemptyset(&set);
-    for (int s : forwardedSignals)
-        sigaddset(&set, s);
+    forEachForwarded([&](int s) { sigaddset(&set, s); });
     sigprocmask(SIG_BLOCK, &set, &old);
     return old;
 }
 
-std::string failureLine(const std::string &input, const std::string &message)
+void rememberChild(pid_t pid)
 {
-    return "pcx2png: " + input + ": " + message + "\n";
+    const sigset_t mask = blockForwardedSignals();
+    for (unsigned i = 0; i < MaxJobs; ++i)
+        if (runningChildren[i] <= 0) {
+            runningChildren[i] = pid;
+            break;
+        }
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+}
+
+void forgetChild(pid_t pid)
+{
+    const sigset_t mask = blockForwardedSignals();
+    for (unsigned i = 0; i < MaxJobs; ++i)
+        if (runningChildren[i] == pid)
+            runningChildren[i] = 0;
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+}
+
+// Writes all of `text`; false when the other end is gone. MSG_NOSIGNAL: a worker that ended is
+// no reason for SIGPIPE, nor is a parent that ended for its workers.
+bool sendAll(int socket, const std::string &text)
+{
+    const char *p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::send(socket, p, left, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= std::size_t(n);
+    }
+    return true;
 }
 
 void writeAll(int fd, const std::string &text)
@@ -87,146 +166,149 @@ ConversionResult convertOne(const std::string &input, const std::optional<std::s
     return convertPcxToPng(input, output ? *output : defaultOutputPath(input), *batchOptions);
 }
 
-int convertInTurn(const std::vector<std::string> &inputs, const std::optional<std::string> &output)
+void convertInTurn(BatchLedger &ledger, const std::optional<std::string> &output)
 {
-    int worst = 0;
-    for (const std::string &input : inputs) {
-        const ConversionResult r = convertOne(input, output);
-        if (r.code != ExitCode::Converted)
-            writeAll(STDERR_FILENO, failureLine(input, r.message));
-        worst = std::max(worst, toInt(r.code));
+    while (const auto i = ledger.take()) {
+        ledger.record(*i, convertOne(ledger.input(*i), output));
+        writeAll(STDERR_FILENO, ledger.dueLines());
     }
-    return worst;
+    writeAll(STDERR_FILENO, ledger.dueLines());
 }
 
-// What a worker tells the parent about one input: it started it (code -1), or its exit code and
-// failure line.
-struct Record {
+// The parent hands a worker one input at a time (its index) and the worker answers with a Report
+// and the failure message; the parent so always knows which input each worker holds.
+struct Report {
     uint32_t index;
     int32_t code;
-    uint32_t lineSize;
+    uint32_t messageSize;
 };
 
-struct Result {
-    bool started = false, done = false;
-    int code = 0;
-    std::string line;
-};
-
-// In a worker process: takes the next input from the shared counter until none is left, and
-// reports each through the pipe.
+// In a worker process: converts the inputs the parent hands over, until it hands over no more.
 [[noreturn]] void runWorker(const std::vector<std::string> &inputs, const std::optional<std::string> &output,
-                            std::atomic<uint32_t> &next, int reports, const sigset_t &mask)
+                            int parent, const sigset_t &mask)
 {
-    // The parent's forwarding is not ours: a signal here removes our own temporary file instead.
-    for (int s : forwardedSignals) {
-        struct sigaction current {};
-        if (sigaction(s, nullptr, &current) == 0 && current.sa_handler == forwardAndDie)
-            ::signal(s, SIG_DFL);
-    }
-    for (unsigned i = 0; i < MaxJobs; ++i)
-        runningChildren[i] = 0;
+    dropForwarding();
     AtomicOutputFile::installSignalCleanup();
     sigprocmask(SIG_SETMASK, &mask, nullptr);
     for (;;) {
-        const uint32_t i = next.fetch_add(1);
-        if (i >= inputs.size())
-            break;
-        Record started{i, -1, 0};
-        writeAll(reports, std::string(reinterpret_cast<const char *>(&started), sizeof started));
-        const ConversionResult r = convertOne(inputs[i], output);
-        const std::string line = r.code == ExitCode::Converted ? "" : failureLine(inputs[i], r.message);
-        Record done{i, toInt(r.code), uint32_t(line.size())};
-        writeAll(reports, std::string(reinterpret_cast<const char *>(&done), sizeof done) + line);
+        uint32_t index = 0;
+        std::size_t got = 0;
+        while (got < sizeof index) {
+            const ssize_t n = ::recv(parent, reinterpret_cast<char *>(&index) + got, sizeof index - got, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                ::_exit(0); // no more inputs, or the parent is gone
+            got += std::size_t(n);
+        }
+        if (index >= inputs.size())
+            ::_exit(0);
+        const ConversionResult r = convertOne(inputs[index], output);
+        const Report report{index, toInt(r.code), uint32_t(r.message.size())};
+        if (!sendAll(parent, std::string(reinterpret_cast<const char *>(&report), sizeof report) + r.message))
+            ::_exit(0);
     }
-    ::_exit(0);
 }
 
 struct Worker {
     pid_t pid = -1;
-    int reports = -1;     // read end of its pipe
-    std::string received; // bytes not yet parsed into records
-    long current = -1;    // the input it works on
+    int socket = -1;                  // the parent's end
+    std::string received;             // bytes not yet read as a report
+    std::optional<std::size_t> holds; // the input it was handed and has not reported
 };
 
 class WorkerPool
 {
 public:
-    WorkerPool(const std::vector<std::string> &inputs, const std::optional<std::string> &output, unsigned workers)
-        : inputs_(inputs), output_(output), results_(inputs.size())
-    {
-        void *shared =
-            ::mmap(nullptr, sizeof(std::atomic<uint32_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        if (shared != MAP_FAILED)
-            next_ = new (shared) std::atomic<uint32_t>(0);
-        for (unsigned i = 0; i < workers && next_; ++i)
-            start();
-    }
+    WorkerPool(BatchLedger &ledger, const std::vector<std::string> &inputs, const std::optional<std::string> &output)
+        : ledger_(ledger), inputs_(inputs), output_(output)
+    {}
 
     ~WorkerPool()
     {
-        if (next_)
-            ::munmap(next_, sizeof *next_);
+        // Normally every worker is gone by now; any left sees its socket close and ends.
+        for (Worker &w : workers_)
+            ::close(w.socket);
+        const sigset_t mask = blockForwardedSignals();
+        for (Worker &w : workers_) {
+            while (::waitpid(w.pid, nullptr, 0) < 0 && errno == EINTR) {}
+            forgetChild(w.pid);
+        }
+        sigprocmask(SIG_SETMASK, &mask, nullptr);
     }
 
-    // Waits for every input, printing the failure lines in the order of the inputs.
-    int run()
+    // Converts every input, printing the failure lines in the order of the inputs.
+    void run(unsigned workers)
     {
-        int worst = 0;
-        std::size_t reported = 0;
-        while (reported < results_.size()) {
-            if (workers_.empty()) {
-                // No worker could be started: whatever is left is converted here, one at a time.
+        for (unsigned i = 0; i < workers && !ledger_.allTaken(); ++i)
+            start();
+        while (!ledger_.finished()) {
+            if (workers_.empty() && !ledger_.allTaken() && !start()) {
+                // No worker can be started: the next input is converted here.
                 AtomicOutputFile::installSignalCleanup();
-                const uint32_t i = next_ ? next_->fetch_add(1) : uint32_t(reported);
-                if (i >= inputs_.size())
-                    break;
-                const ConversionResult r = convertOne(inputs_[i], output_);
-                results_[i] = {true, true, toInt(r.code),
-                               r.code == ExitCode::Converted ? "" : failureLine(inputs_[i], r.message)};
+                if (const auto i = ledger_.take())
+                    ledger_.record(*i, convertOne(ledger_.input(*i), output_));
+            } else if (workers_.empty()) {
+                ledger_.loseUnreported(); // cannot happen: every handed out input has a holder
             } else {
                 waitForReports();
             }
-            while (reported < results_.size() && results_[reported].done) {
-                writeAll(STDERR_FILENO, results_[reported].line);
-                worst = std::max(worst, results_[reported].code);
-                ++reported;
-            }
+            writeAll(STDERR_FILENO, ledger_.dueLines());
         }
-        return worst;
     }
 
 private:
-    void start()
+    // Starts a worker and hands it an input; false when no process can be started.
+    bool start()
     {
-        int pipeFds[2];
-        if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-            return;
+        int fds[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+            return false;
+        const pid_t parent = ::getpid();
         const sigset_t mask = blockForwardedSignals();
         const pid_t pid = ::fork();
         if (pid == 0) {
-            ::close(pipeFds[0]);
-            runWorker(inputs_, output_, *next_, pipeFds[1], mask);
+            // Ends with us, whatever ends us; the check closes the race with our end before prctl.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit(0);
+            // Only its own end: a sibling holding ours would keep it from seeing our end.
+            for (const Worker &other : workers_)
+                ::close(other.socket);
+            ::close(fds[0]);
+            runWorker(inputs_, output_, fds[1], mask);
         }
-        ::close(pipeFds[1]);
+        ::close(fds[1]);
         if (pid < 0) {
-            ::close(pipeFds[0]);
-        } else {
-            workers_.push_back({pid, pipeFds[0], {}, -1});
-            for (unsigned i = 0; i < MaxJobs; ++i)
-                if (runningChildren[i] <= 0) {
-                    runningChildren[i] = pid;
-                    break;
-                }
+            ::close(fds[0]);
+            sigprocmask(SIG_SETMASK, &mask, nullptr);
+            return false;
         }
+        workers_.push_back({pid, fds[0], {}, {}});
+        rememberChild(pid);
         sigprocmask(SIG_SETMASK, &mask, nullptr);
+        handOut(workers_.back());
+        return true;
+    }
+
+    // Hands the worker the next input, or tells it there are none left.
+    void handOut(Worker &w)
+    {
+        w.holds = ledger_.take();
+        if (!w.holds) {
+            ::shutdown(w.socket, SHUT_WR);
+            return;
+        }
+        const uint32_t index = uint32_t(*w.holds);
+        // A worker that ended before it got the input is seen when its socket closes.
+        sendAll(w.socket, std::string(reinterpret_cast<const char *>(&index), sizeof index));
     }
 
     void waitForReports()
     {
         std::vector<pollfd> fds;
         for (const Worker &w : workers_)
-            fds.push_back({w.reports, POLLIN, 0});
+            fds.push_back({w.socket, POLLIN, 0});
         if (::poll(fds.data(), fds.size(), -1) < 0)
             return; // interrupted: try again
         for (std::size_t k = fds.size(); k-- > 0;) {
@@ -234,79 +316,65 @@ private:
                 continue;
             Worker &w = workers_[k];
             char buffer[4096];
-            const ssize_t n = ::read(w.reports, buffer, sizeof buffer);
+            const ssize_t n = ::recv(w.socket, buffer, sizeof buffer, 0);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n > 0) {
                 w.received.append(buffer, std::size_t(n));
-                parse(w);
-            } else {
-                end(k);
+                if (readReports(w))
+                    continue;
             }
+            end(k);
         }
     }
 
-    void parse(Worker &w)
+    // Takes the complete reports out of what the worker sent; false when it sent something that
+    // is no report on the input it holds.
+    bool readReports(Worker &w)
     {
-        while (w.received.size() >= sizeof(Record)) {
-            Record r;
+        while (w.received.size() >= sizeof(Report)) {
+            Report r;
             std::memcpy(&r, w.received.data(), sizeof r);
-            if (w.received.size() < sizeof r + r.lineSize)
-                return;
-            if (r.index >= results_.size()) {
-                w.received.clear();
-                return;
-            }
-            Result &result = results_[r.index];
-            if (r.code < 0) {
-                result.started = true;
-                w.current = long(r.index);
-            } else {
-                result = {true, true, r.code, w.received.substr(sizeof r, r.lineSize)};
-                w.current = -1;
-            }
-            w.received.erase(0, sizeof r + r.lineSize);
+            if (!w.holds || r.index != *w.holds || r.code < 0 || r.code > toInt(ExitCode::Truncated))
+                return false;
+            if (w.received.size() - sizeof r < r.messageSize)
+                return true;
+            ledger_.record(r.index, {ExitCode(r.code), w.received.substr(sizeof r, r.messageSize)});
+            w.received.erase(0, sizeof r + r.messageSize);
+            handOut(w);
         }
+        return true;
     }
 
-    // The worker's pipe closed: it has ended. An input it was working on failed with it; inputs
-    // nobody has taken yet go to a new worker.
+    // The worker has ended (or broke the protocol and is ended). An input it held failed with it;
+    // inputs not handed out yet go to a new worker.
     void end(std::size_t k)
     {
         Worker w = workers_[k];
         workers_.erase(workers_.begin() + std::ptrdiff_t(k));
-        ::close(w.reports);
+        ::close(w.socket);
+        ::kill(w.pid, SIGKILL); // normally gone already; one that broke the protocol is not
+        // Reaped and forgotten at once: the signal handler must never pass a signal on to a
+        // process id that is no longer our worker's.
+        const sigset_t mask = blockForwardedSignals();
         int status = 0;
         while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {}
-        const sigset_t mask = blockForwardedSignals();
-        for (unsigned i = 0; i < MaxJobs; ++i)
-            if (runningChildren[i] == w.pid)
-                runningChildren[i] = 0;
+        forgetChild(w.pid);
         sigprocmask(SIG_SETMASK, &mask, nullptr);
-        if (w.current >= 0) {
-            const std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
-                                                        : "exit code " + std::to_string(WEXITSTATUS(status));
-            results_[std::size_t(w.current)] = {
-                true, true, toInt(ExitCode::OutputFailed),
-                failureLine(inputs_[std::size_t(w.current)], "conversion ended by " + how)};
+        if (w.holds) {
+            ledger_.lost(*w.holds,
+                         WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                             : "exit code " + std::to_string(WEXITSTATUS(status)));
         }
-        if (next_->load() < inputs_.size())
+        if (!ledger_.allTaken())
             start();
     }
 
+    BatchLedger &ledger_;
     const std::vector<std::string> &inputs_;
     const std::optional<std::string> &output_;
-    std::vector<Result> results_;
-    std::atomic<uint32_t> *next_ = nullptr;
     std::vector<Worker> workers_;
 };
-
-int convertInParallel(const std::vector<std::string> &inputs, const std::optional<std::string> &output,
-                      unsigned workers)
-{
-    installForwarding();
-    return WorkerPool(inputs, output, workers).run();
-}
 
 } // namespace
 
@@ -314,16 +382,30 @@ int convertAll(const std::vector<std::string> &inputs, const std::optional<std::
                const ConversionOptions &options, unsigned jobs)
 {
     batchOptions = &options;
+    std::vector<std::optional<OutputPlace>> places(inputs.size());
+    std::vector<std::string> outputNames(inputs.size());
+    if (!output && inputs.size() > 1) {
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            outputNames[i] = defaultOutputPath(inputs[i]);
+            places[i] = outputPlace(outputNames[i]);
+        }
+    }
+    BatchLedger ledger(inputs, places, outputNames);
+
     if (jobs == 0)
         jobs = unsigned(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
-    jobs = std::min<std::size_t>({jobs, inputs.size(), MaxJobs});
+    jobs = unsigned(std::min<std::size_t>({jobs, inputs.size(), MaxJobs}));
     if (inputs.size() > 1) {
         // Keep freed buffers for the next input instead of returning them to the system, which
         // would make every input fault its pages in afresh (measured: 86 page faults per small file).
         mallopt(M_MMAP_THRESHOLD, 32 << 20);
         mallopt(M_TRIM_THRESHOLD, 64 << 20);
     }
-    if (jobs <= 1)
-        return convertInTurn(inputs, output);
-    return convertInParallel(inputs, output, jobs);
+    if (jobs <= 1) {
+        convertInTurn(ledger, output);
+    } else {
+        installForwarding();
+        WorkerPool(ledger, inputs, output).run(jobs);
+    }
+    return ledger.exitCode();
 }

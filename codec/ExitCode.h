@@ -6,8 +6,9 @@ enum class ExitCode : int {
     Usage = 1,           // bad command line
     InputUnreadable = 2, // input missing, not a regular file, no permission, read error
     NotPcx = 3,          // not a PCX file, or an invalid / unsupported header
-    OutputFailed = 4,    // the PNG could not be written (the target is left as it was)
-    SameFile = 5,        // refused: the output path names the input file itself
+    OutputFailed = 4,    // the PNG could not be written (the target is left as it was), or its conversion
+                         // ended before it reported (a worker of -j that crashed or was killed)
+    SameFile = 5,        // refused: the output path names the input file itself, or an earlier input's output
     Truncated = 6,       // pixel data ended early: PNG written, missing pixels are index 0 / black
 };
 

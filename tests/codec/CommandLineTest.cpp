@@ -130,7 +130,7 @@ TEST(Pcx2pngCommand, SizeWritesAThumbnailThatFits)
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"thumb.png"});
 }
 
-TEST(Pcx2pngCommand, SeveralInputsEachGetAPngBesideThemAndTheWorstCodeWins)
+TEST(Pcx2pngCommand, SeveralInputsEachGetAPngBesideThemAndTheWorstFailureWins)
 {
     TempFolder dir;
     writeFile(dir.file("a.pcx"), tinyPcx());
@@ -139,7 +139,7 @@ TEST(Pcx2pngCommand, SeveralInputsEachGetAPngBesideThemAndTheWorstCodeWins)
     truncated.resize(131); // the first row, then a run marker without its value
     writeFile(dir.file("c.pcx"), truncated);
     const ProcessRun r = runPcx2png({dir.file("a.pcx"), dir.file("b.pcx"), dir.file("c.pcx")});
-    EXPECT_EQ(r.exitCode, 6);
+    EXPECT_EQ(r.exitCode, 3); // not a PCX file outranks the warning
     EXPECT_EQ(r.err,
               "pcx2png: " + dir.file("b.pcx") + ": not a PCX file\n" + "pcx2png: " + dir.file("c.pcx")
                   + ": truncated pixel data: rows 2 to 2 are incomplete, filled with black\n");
@@ -181,7 +181,7 @@ TEST(Pcx2pngCommand, ParallelBatchMatchesOneAtATime)
         std::vector<std::string> args{"-j", jobs};
         args.insert(args.end(), inputs.begin(), inputs.end());
         const ProcessRun r = runPcx2png(args);
-        EXPECT_EQ(r.exitCode, 6) << "-j " << jobs;
+        EXPECT_EQ(r.exitCode, 3) << "-j " << jobs;
         EXPECT_EQ(r.err, expectedErr) << "-j " << jobs;
         std::map<std::string, std::vector<uint8_t>> pngs;
         for (const char *name : {"a.png", "c.png", "d.png", "e.png", "f.png"}) {
