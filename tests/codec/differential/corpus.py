@@ -198,6 +198,14 @@ def named_cases(work):
                                                   index_scanlines(1, 1, w, h, 2, idx2), "line", 2)
     cases["mono-two-colours"] = build_pcx(header(5, 1, 1, w, h, 2, bytes([200, 10, 0, 0, 40, 90])),
                                           index_scanlines(1, 1, w, h, 2, idx2), "line", 2)
+    # A Java imaging library's two-colour files: version 3, white and red in the header, lines
+    # padded to an even length, 72 dpi; RLE runs going on across lines, or no compression.
+    letter = ["...........", "....#......", "...#.#.....", "..#...#....", "..#####....", ".#.....#...",
+              ".#.....#...", "..........."]
+    idx_a = [1 if c == "#" else 0 for row in letter for c in row]
+    java = header(3, 1, 1, 11, len(letter), 2, bytes([255, 255, 255, 255, 0, 0]), dpi=(72, 72))
+    for encoding in ("stream", "raw"):
+        cases[f"mono-v3-java-{encoding}"] = build_pcx(java, index_scanlines(1, 1, 11, len(letter), 2, idx_a), encoding)
     # Version 3 planar 16 colours with a real palette, and with uniform ones.
     idx16 = indices_with_runs(w * h, 16, rnd)
     for tag, pal in (("ramp", ramp16), ("zero", b""), ("same", bytes([7]) * 48)):
