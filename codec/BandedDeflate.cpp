@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -118,14 +119,15 @@ private:
             current_.reserve(options_.bandSize);
 
         // A single-band image is compressed here: starting threads would cost more than they gain.
-        if (threads_ <= 1 || (last && workers_.empty())) {
+        if (threads_ > 1 && !(last && workers_.empty()))
+            startWorkers();
+        if (workers_.empty()) {
             compressBand(*band, options_.level, options_.strategy);
             band->done = true;
             inFlight_.push_back(band);
             writeFront();
             return;
         }
-        startWorkers();
         {
             std::lock_guard<std::mutex> lock(mutex_);
             queue_.push_back(band);
@@ -181,12 +183,20 @@ private:
         chunk_.clear();
     }
 
+    // A thread that cannot start (a limit on processes, no memory for its stack) leaves its share
+    // to the threads that did start, or to this one when none did: the bands, and so the output,
+    // do not depend on which thread compresses them.
     void startWorkers()
     {
         if (!workers_.empty())
             return;
-        for (unsigned i = 0; i < threads_; ++i)
-            workers_.emplace_back([this] { work(); });
+        try {
+            for (unsigned i = 0; i < threads_; ++i)
+                workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error &) {
+            if (workers_.empty())
+                threads_ = 1;
+        }
     }
 
     void stopWorkers()
