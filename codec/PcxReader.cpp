@@ -171,6 +171,12 @@ void PcxReader::settle256ColourPalette()
     else if (whole.complete && whole.dataEnd < fileSize_ && byteAt(whole.dataEnd) == 0x0C)
         paletteAt = whole.dataEnd; // the file ends inside the palette, or right after its marker
 
+    // Without a palette the image is grayscale. Earlier versions had no place for one, but every
+    // writer of version 5 appends it: a version-5 file that stops where its palette should begin
+    // was cut there, unless its header says grayscale, which is then what the palette would show.
+    paletteMissing_ =
+        !paletteAt && header_.version == 5 && header_.paletteInfo != 2 && whole.complete && whole.dataEnd == fileSize_;
+
     std::vector<uint8_t> paletteBytes;
     if (paletteAt) {
         paletteBytes.assign(768, 0);

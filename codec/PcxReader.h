@@ -38,6 +38,9 @@ public:
 
     // Colours present when the file ends inside the 256-colour palette.
     std::optional<unsigned> paletteColoursFound() const { return paletteColoursFound_; }
+    // A version-5 256-colour file, not marked grayscale, that ends right after its pixel data: the
+    // palette that version always carries is missing (the file was cut there); read as grayscale.
+    bool paletteMissing() const { return paletteMissing_; }
 
     // Device and inode of the open file, to recognise it under another name.
     uint64_t device() const { return device_; }
@@ -73,4 +76,5 @@ private:
     uint32_t rowsRead_ = 0;
     std::optional<uint32_t> firstTruncatedRow_;
     std::optional<unsigned> paletteColoursFound_;
+    bool paletteMissing_ = false;
 };

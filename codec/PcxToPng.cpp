@@ -59,6 +59,9 @@ ConversionResult encodePcxAsPng(PcxReader &reader, OutputSink &sink, const PngWr
         return {ExitCode::Truncated,
                 "truncated palette: " + std::to_string(*found) + " of 256 colours present, the others are black"};
     }
+    if (reader.paletteMissing())
+        return {ExitCode::Truncated,
+                "missing 256-colour palette: the file ends with the pixel data, shown as grayscale"};
     if (const auto first = reader.firstTruncatedRow()) {
         return {ExitCode::Truncated,
                 "truncated pixel data: rows " + std::to_string(*first + 1) + " to " + std::to_string(format.height)

@@ -203,6 +203,36 @@ TEST(TruncatedData, PaletteCutShortKeepsTheColoursThatArePresent)
     }
 }
 
+// A 256-colour file that ends right after its pixel data. Version 5 always carries the palette (and
+// gm, ImageMagick and netpbm report the end of the file): it was cut there, a warning, unless the
+// header says grayscale (palette info 2). Earlier versions had no such palette: grayscale as
+// written. The pixels are gray levels in every case.
+TEST(TruncatedData, VersionFiveWithoutItsPaletteIsAWarning)
+{
+    struct Case {
+        uint8_t version;
+        uint16_t paletteInfo;
+        ExitCode code;
+    };
+    for (const Case &k : {Case{5, 1, ExitCode::Truncated}, Case{5, 2, ExitCode::Converted},
+                          Case{3, 1, ExitCode::Converted}, Case{0, 1, ExitCode::Converted}}) {
+        PcxFields s;
+        s.version = k.version;
+        s.paletteInfo = k.paletteInfo;
+        s.width = 4;
+        s.height = 2;
+        const Converted c = convertBytes(buildPcx(s, {0, 50, 100, 255, 7, 7, 7, 200}));
+        EXPECT_EQ(c.result.code, k.code) << "version " << int(k.version) << ", palette info " << k.paletteInfo;
+        EXPECT_EQ(c.result.message,
+                  k.code == ExitCode::Truncated
+                      ? "missing 256-colour palette: the file ends with the pixel data, shown as grayscale"
+                      : "");
+        EXPECT_EQ(c.png.colourType, 0) << "version " << int(k.version);
+        EXPECT_EQ(c.png.rgb(), (std::vector<uint8_t>{0, 0, 0, 50, 50, 50, 100, 100, 100, 255, 255, 255,
+                                                     7, 7, 7, 7,  7,  7,  7,   7,   7,   200, 200, 200}));
+    }
+}
+
 // A tiny file claiming a big image may not make the converter reserve memory for all of it; the
 // PNG still comes out (black), row by row.
 TEST(TruncatedData, BigClaimFromSmallFileStreams)

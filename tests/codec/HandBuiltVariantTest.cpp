@@ -340,7 +340,8 @@ TEST(Palette256, WithoutPaletteTheImageIsGrayscale)
         s.paletteInfo = variant == 1 ? 2 : 1;
         const auto idx = allLevels(s);
         const Converted c = convertBytes(buildPcx(s, indexScanlines(s, idx)));
-        ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
+        // Version 5 not marked grayscale: the palette was cut off (a warning, see BadInputTest).
+        ASSERT_EQ(c.result.code, variant == 1 ? ExitCode::Converted : ExitCode::Truncated) << c.result.message;
         EXPECT_EQ(c.png.colourType, 0) << variant;
         EXPECT_EQ(c.png.bitDepth, 8) << variant;
         std::vector<uint8_t> expected;
@@ -536,6 +537,7 @@ TEST(Rle, RunSplitAcrossTheReadBuffer)
     PcxFields s;
     s.width = 1000;
     s.height = 70;
+    s.paletteInfo = 2; // grayscale, no palette
     std::vector<uint8_t> idx(70000);
     for (std::size_t i = 0; i < idx.size(); ++i)
         idx[i] = uint8_t(1 + i % 2); // no two equal neighbours: one file byte per pixel
