@@ -115,6 +115,51 @@ INSTANTIATE_TEST_SUITE_P(Bands, BandedDeflate,
                                            BandCase{"BeyondOneIdatChunk", Z_RLE, 3u << 20, 1u << 18, 65536}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A long run of one row (the blank rows of a cut file) is compressed a band at a time and that
+// band's output repeated: the stream still inflates to every copy, between other data, with the
+// same bytes for any thread count. Rows shorter than a band, longer than a band and longer than the
+// window; runs too short to repeat a band, just long enough, and long.
+TEST(BandedDeflateRepeatedRows, InflateToEveryCopyWithTheSameBytesForAnyThreadCount)
+{
+    const std::vector<uint8_t> before = repetitiveData(20000), after = repetitiveData(3000);
+    std::mt19937 rng(11);
+    for (const std::size_t rowSize : {700u, 9000u, 40000u}) {
+        std::vector<uint8_t> row(rowSize);
+        for (auto &b : row)
+            b = uint8_t(rng() % 4 == 0 ? rng() : 0);
+        const std::size_t bandSize = 7000;
+        const uint64_t lead = (32768 + rowSize - 1) / rowSize, perBand = std::max<std::size_t>(1, bandSize / rowSize);
+        for (const uint64_t count :
+             {lead + 2 * perBand - 1, lead + 2 * perBand, lead + 2 * perBand + 1, uint64_t(300)}) {
+            std::vector<uint8_t> data = before;
+            for (uint64_t i = 0; i < count; ++i)
+                data.insert(data.end(), row.begin(), row.end());
+            data.insert(data.end(), after.begin(), after.end());
+            std::vector<uint8_t> first;
+            for (unsigned threads : {1u, 2u, 3u}) {
+                BandedDeflateOptions options;
+                options.strategy = rowSize == 9000 ? Z_DEFAULT_STRATEGY : Z_RLE;
+                options.bandSize = bandSize;
+                options.threads = threads;
+                MemorySink sink;
+                PngChunkWriter chunks(sink);
+                const auto compressor = makeBandedDeflateCompressor(chunks, options);
+                compressor->add(before.data(), before.size());
+                compressor->addRepeated(row.data(), row.size(), count);
+                compressor->add(after.data(), after.size());
+                compressor->finish();
+                const std::string what = std::to_string(count) + " rows of " + std::to_string(rowSize) + ", "
+                    + std::to_string(threads) + " threads";
+                EXPECT_EQ(inflateWithZlib(idatPayload(sink.bytes), data.size()), data) << what;
+                if (first.empty())
+                    first = sink.bytes;
+                else
+                    EXPECT_EQ(sink.bytes, first) << what;
+            }
+        }
+    }
+}
+
 // A whole PNG of noisy photo-like rows, large enough for several bands, in memory and streamed:
 // the file is the same for 1, 2 and 3 threads.
 TEST(BandedDeflatePng, WriterOutputIsTheSameForAnyThreadCount)
