@@ -253,12 +253,13 @@ def build(source_dir, work):
 
 
 def data_end(data, needed):
-    """Offset just after the RLE data that holds `needed` bytes of scanlines."""
+    """Offset just after the RLE data that holds `needed` bytes of scanlines (or the end of the
+    file), and how many bytes of scanlines the data up to there holds."""
     got, i = 0, 128
     while got < needed and i < len(data):
         got += (data[i] & 0x3F) if data[i] >= 0xC0 else 1
         i += 2 if data[i] >= 0xC0 else 1
-    return i
+    return i, got
 
 
 def describe_file(path, label):
@@ -276,12 +277,12 @@ def describe_file(path, label):
     width, height = ((x_max - x_min) & 0xFFFF) + 1, ((y_max - y_min) & 0xFFFF) + 1
     extra = min(3, max(0, le16(66) - (width * bits + 7) // 8))
     pal = data[16:64]
-    if data_end(data, planes * le16(66)) >= len(data) and encoding == "stream":
+    if data_end(data, planes * le16(66))[1] < planes * le16(66) and encoding == "stream":
         return f"{label}/nodata-{base}"  # not even the first row is there
     if bits == 8 and planes == 1:
         marker = len(data) >= 128 + 769 and data[-769] == 0x0C
         kind = ("placeholder" if not any(data[-768:]) else "random") if marker else "unmarked"
-        if marker and data_end(data, height * le16(66)) + 769 < len(data):
+        if marker and data_end(data, height * le16(66))[0] + 769 < len(data):
             kind = "gap"
     elif bits == 8:
         kind = "none"
