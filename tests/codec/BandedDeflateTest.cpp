@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <system_error>
@@ -269,7 +270,16 @@ TEST(BandedDeflateThreadLimit, Pcx2pngConvertsWithoutThreads)
     ProcessSetup limited;
     limited.user = user;
     limited.processLimit = 1;
+    // In the sanitizer build, LeakSanitizer checks at exit from a thread of its own, which the limit
+    // forbids too: it is left out of this one run.
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanBefore = asan ? asan : "";
+    ::setenv("ASAN_OPTIONS", (asanBefore.empty() ? "detect_leaks=0" : asanBefore + ":detect_leaks=0").c_str(), 1);
     const ProcessRun r = runPcx2png({"-o", dir.file("limited.png"), dir.file("in.pcx")}, limited);
+    if (asan)
+        ::setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
     if (r.exitCode == 127)
         GTEST_SKIP() << "the unprivileged user cannot run " << PCX2PNG_PATH << ": " << r.err;
     EXPECT_EQ(r.exitCode, 0) << r.err;
