@@ -1,15 +1,56 @@
 #!/usr/bin/python3
 """Writes photo-like PPM/PGM/PBM images for the benchmark: smooth colour fields with fine grain,
-like a scanned photo, not flat colour.
-   make_corpus.py OUT_DIR [--huge]"""
+like a scanned photo, not flat colour; with --bombs, PCX files whose header claims far more rows
+than their data holds.
+   make_corpus.py OUT_DIR [--huge | --bombs]"""
 import os
 import random
+import struct
 import sys
 
-from PIL import Image, ImageFilter
+
+def pcx_rle(data):
+    """PCX run-length coding, runs ending at the end of the data."""
+    out = bytearray()
+    i = 0
+    while i < len(data):
+        run = 1
+        while i + run < len(data) and run < 63 and data[i + run] == data[i]:
+            run += 1
+        if run > 1 or data[i] >= 0xC0:
+            out.append(0xC0 | run)
+        out.append(data[i])
+        i += run
+    return bytes(out)
+
+
+def sparse_pcx(bits, planes, rows, width=32768, height=32767):
+    """A version-5 PCX whose header claims width x height and whose data holds `rows` rows of
+    bands of a few colours."""
+    bpl = (width * bits + 7) // 8
+    line = b''.join(bytes(((x // 4096) * 37 + p * 50) & 0xFF for x in range(bpl)) for p in range(planes))
+    head = struct.pack('<BBBBHHHHHH', 0x0A, 5, 1, bits, 0, 0, width - 1, height - 1, 0, 0)
+    head += bytes(48) + bytes([0, planes]) + struct.pack('<HH', bpl, 1)
+    return head + bytes(128 - len(head)) + b''.join(pcx_rle(line) for _ in range(rows))
+
+
+BOMB_LAYOUTS = (('24bit', 8, 3, 2), ('mono', 1, 1, 5), ('16colour', 1, 4, 5), ('rgba', 8, 4, 1))
+
+
+def bombs(out):
+    """Four files of a few KB claiming 32768 x 32767 pixels over one to five rows (pcx2png refuses
+    them), and the same layouts with 328 rows, the least it converts (1 row in 100)."""
+    os.makedirs(out, exist_ok=True)
+    for name, bits, planes, rows in BOMB_LAYOUTS:
+        with open(os.path.join(out, 'bomb-%s.pcx' % name), 'wb') as f:
+            f.write(sparse_pcx(bits, planes, rows))
+        with open(os.path.join(out, 'sparse-%s.pcx' % name), 'wb') as f:
+            f.write(sparse_pcx(bits, planes, 328))
 
 
 def photo(width, height, seed):
+    from PIL import Image, ImageFilter
+
     rnd = random.Random(seed)
     cells = Image.new('RGB', (max(2, width // 48), max(2, height // 48)))
     cells.putdata([(rnd.randrange(256), rnd.randrange(256), rnd.randrange(256))
@@ -26,6 +67,10 @@ def photo(width, height, seed):
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
+    if '--bombs' in sys.argv:
+        bombs(out)
+        return
+    from PIL import Image
     if '--huge' in sys.argv:
         # 20000 x 20000: tiles of a 2000 x 2000 photo, mirrored in turn. A row is 60000 bytes,
         # longer than deflate's 32 KiB window, so the repetition does not make it easier to compress.
@@ -46,4 +91,5 @@ def main():
         photo(143, 101, 1000 + i).save(os.path.join(small_dir, 'small%03d.ppm' % i))
 
 
-main()
+if __name__ == '__main__':
+    main()

@@ -5,6 +5,7 @@
 # one job per core, -j 1, and ImageMagick's mogrify).
 #   bench/pcx2png-bench.sh [--runs N]      1600x1200 24-bit, 8-bit, 16-colour, 1-bit, 100 small files
 #   bench/pcx2png-bench.sh --huge          one 20000x20000 24-bit image (needs ~5 GB of disk, slow)
+#   bench/pcx2png-bench.sh --bombs         only the headers claiming 32768x32767 over a few rows
 # Results go to bench/out/ (corpus, PNGs, results.json). Set PCX2PNG to use an existing binary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,6 +28,13 @@ if [ "${1:-}" = "--huge" ]; then
     rm -f "$corpus/huge.ppm"
   fi
   exec bench/run_bench.py "$PCX2PNG" "$corpus" bench/out/png --huge
+fi
+
+if [ ! -f "$corpus/bombs/sparse-rgba.pcx" ]; then
+  bench/make_corpus.py "$corpus/bombs" --bombs
+fi
+if [ "${1:-}" = "--bombs" ]; then
+  exec bench/run_bench.py "$PCX2PNG" "$corpus" bench/out/png "$@"
 fi
 
 if [ ! -f "$corpus/photo24.pcx" ]; then

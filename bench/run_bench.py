@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Times pcx2png against other PCX readers, as whole processes, on the benchmark corpus; then the
-   fixed cost of one pcx2png process against an empty one, and a batch of files in one call.
-   run_bench.py PCX2PNG CORPUS_DIR OUT_DIR [--runs N] [--huge]"""
+   fixed cost of one pcx2png process against an empty one, a batch of files in one call, and files
+   whose header claims far more rows than their data holds.
+   run_bench.py PCX2PNG CORPUS_DIR OUT_DIR [--runs N] [--huge | --bombs]"""
 import json
 import os
 import re
@@ -13,6 +14,9 @@ import tempfile
 import time
 
 from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_corpus import BOMB_LAYOUTS  # noqa: E402
 
 PILLOW = ('import sys; from PIL import Image; '
           'Image.open(sys.argv[1]).save(sys.argv[2])')
@@ -86,6 +90,34 @@ def batch(pcx2png, corpus, out, runs):
     return medians
 
 
+def bomb_files(pcx2png, corpus, out, runs):
+    """A few KB claiming 32768 x 32767 pixels over 1-5 rows (refused), and the same layouts with
+    328 rows, 1 in 100 (converted, the rest black): --size 256 and a plain conversion."""
+    folder = os.path.join(corpus, 'bombs')
+    names = ['%s-%s' % (kind, layout[0]) for kind in ('bomb', 'sparse') for layout in BOMB_LAYOUTS]
+    print('\n== headers claiming 32768x32767 over a few rows (median wall time of %d runs, exit code)' % runs)
+    print('%-18s %9s %6s %14s %14s %s' % ('file', 'bytes', 'rows', '--size 256 [s]', 'plain [s]', 'PNG bytes'))
+    results = {}
+    for name in names:
+        pcx = os.path.join(folder, name + '.pcx')
+        png = os.path.join(out, name + '.png')
+        thumb = [pcx2png, '--size', '256', '-o', os.path.join(out, name + '-256.png'), pcx]
+        plain = [pcx2png, '-o', png, pcx]
+        codes = [subprocess.run(c, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+                 for c in (thumb, plain)]
+        times = [statistics.median(t) for t in interleaved_times([thumb, plain], runs)]
+        rows = 328 if name.startswith('sparse') else dict((l[0], l[3]) for l in BOMB_LAYOUTS)[name.split('-')[1]]
+        size = os.path.getsize(png) if os.path.exists(png) and codes[1] == 6 else 0
+        print('%-18s %9d %6d %9.3f (%d) %9.3f (%d) %d' % (name, os.path.getsize(pcx), rows, times[0], codes[0],
+                                                          times[1], codes[1], size))
+        results[name] = {'size 256': times[0], 'plain': times[1], 'exit': codes}
+        if os.path.exists(png):
+            os.unlink(png)
+    worst = max(max(r['size 256'], r['plain']) for n, r in results.items() if n.startswith('bomb'))
+    print('-> slowest bomb: %.3f s (goal <= 0.1 s each, --size 256 and plain)' % worst)
+    return results
+
+
 def peers(pcx2png):
     """name -> function(input, output) returning the command (argument list)."""
     tools = {
@@ -138,6 +170,8 @@ def main():
         tools = {'pcx2png': tools['pcx2png']}
         runs = 1
     results = {}
+    if '--bombs' in sys.argv:
+        cases = []
     for title, files in cases:
         print('\n== %s (%d run%s, median wall time of the whole batch)' % (title, runs, '' if runs == 1 else 's'))
         row = {}
@@ -165,9 +199,11 @@ def main():
                 fastest, ours['time'] / others[fastest]['time'], smallest, ours['size'] / others[smallest]['size'],
                 (ours['rss'] or 0) / 1024))
         results[title] = row
-    if '--huge' not in sys.argv:
+    if '--huge' not in sys.argv and '--bombs' not in sys.argv:
         results['fixed cost'] = fixed_cost(pcx2png, corpus, out, max(500, runs))
         results['batch in one call'] = batch(pcx2png, corpus, out, max(10, runs))
+    if '--huge' not in sys.argv:
+        results['bombs'] = bomb_files(pcx2png, corpus, out, max(10, runs))
     with open(os.path.join(out, 'results.json'), 'w') as f:
         json.dump(results, f, indent=1)
 

@@ -50,7 +50,6 @@ AreaScaler::AreaScaler(const PngFormat &source, ImageSize target, EmitRow emit)
         throw std::invalid_argument("AreaScaler: at most 8 bits per channel");
     channels_ = scaledFormat(source, target).channels();
     columns_ = spans(source.width, target.width);
-    rows_ = spans(source.height, target.height);
     palette_ = source.palette;
     palette_.resize(256); // indices beyond the palette read as black
     pixels_.resize(std::size_t(source.width) * channels_);
@@ -120,10 +119,12 @@ template <unsigned Channels> void AreaScaler::reduceAcross()
     }
 }
 
-void AreaScaler::addRow(const uint8_t *pngRow)
+void AreaScaler::addRows(const uint8_t *pngRow, uint32_t count)
 {
-    if (sourceRow_ >= source_.height)
+    if (count > source_.height - sourceRow_)
         throw std::logic_error("AreaScaler: more rows than the source has");
+    if (count == 0)
+        return;
     expand(pngRow);
 
     // Across: the row reduced to the output width, alpha-weighted when there is alpha.
@@ -139,23 +140,38 @@ void AreaScaler::addRow(const uint8_t *pngRow)
         reduceAcross<4>();
         break;
     }
-    const std::vector<uint64_t> &sums = rowSums_;
 
-    // Down: into the output row this source row falls in, and the next one for what spills over.
-    const Span r = rows_[sourceRow_];
+    // Down: source row i covers [i * T, (i + 1) * T) and output row o covers [o * S, (o + 1) * S),
+    // T and S being the target and source heights. The rows that end inside the current output row
+    // weigh T each there, all at once; a row across its end is split between it and the next.
+    const uint64_t t = target_.height, s = source_.height;
+    while (count > 0) {
+        const uint64_t end = uint64_t(outputRow_ + 1) * s;
+        const uint64_t inside = std::min<uint64_t>(count, end / t - sourceRow_);
+        if (inside > 0) {
+            accumulate(current_, inside * t);
+            sourceRow_ += uint32_t(inside);
+            count -= uint32_t(inside);
+        } else {
+            const uint64_t share = end - uint64_t(sourceRow_) * t;
+            accumulate(current_, share);
+            accumulate(next_, t - share);
+            ++sourceRow_;
+            --count;
+        }
+        if (uint64_t(sourceRow_) * t >= end) {
+            emitRow(current_);
+            std::swap(current_, next_);
+            std::fill(next_.begin(), next_.end(), 0);
+            ++outputRow_;
+        }
+    }
+}
+
+void AreaScaler::accumulate(std::vector<uint64_t> &sums, uint64_t weight) const
+{
     for (std::size_t i = 0; i < sums.size(); ++i)
-        current_[i] += sums[i] * r.firstWeight;
-    if (const uint32_t rest = target_.height - r.firstWeight) {
-        for (std::size_t i = 0; i < sums.size(); ++i)
-            next_[i] += sums[i] * rest;
-    }
-    ++sourceRow_;
-    if (uint64_t(sourceRow_) * target_.height >= uint64_t(outputRow_ + 1) * source_.height) {
-        emitRow(current_);
-        std::swap(current_, next_);
-        std::fill(next_.begin(), next_.end(), 0);
-        ++outputRow_;
-    }
+        sums[i] += rowSums_[i] * weight;
 }
 
 void AreaScaler::emitRow(std::vector<uint64_t> &sums)

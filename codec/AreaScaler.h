@@ -33,8 +33,11 @@ public:
     using EmitRow = std::function<void(const uint8_t *row)>;
     AreaScaler(const PngFormat &source, ImageSize target, EmitRow emit);
 
-    // Exactly source.height rows; the last one emits the last output row.
-    void addRow(const uint8_t *pngRow);
+    // Exactly source.height rows in all; the last one emits the last output row.
+    void addRow(const uint8_t *pngRow) { addRows(pngRow, 1); }
+    // The same row `count` times (the blank rows of a cut file), at the cost of the output rows it
+    // reaches rather than of `count`.
+    void addRows(const uint8_t *pngRow, uint32_t count);
 
 private:
     struct Span {
@@ -44,13 +47,14 @@ private:
     static std::vector<Span> spans(uint32_t sourceLength, uint32_t targetLength);
     void expand(const uint8_t *pngRow);
     template <unsigned Channels> void reduceAcross();
+    void accumulate(std::vector<uint64_t> &sums, uint64_t weight) const;
     void emitRow(std::vector<uint64_t> &sums);
 
     PngFormat source_;
     ImageSize target_;
     unsigned channels_;
     EmitRow emit_;
-    std::vector<Span> columns_, rows_;
+    std::vector<Span> columns_;
     std::vector<Rgb> palette_;
     std::vector<uint8_t> pixels_;   // one source row, 8 bits per channel
     std::vector<uint64_t> rowSums_; // one source row reduced to the output width

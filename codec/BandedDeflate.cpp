@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -88,6 +89,39 @@ public:
         }
     }
 
+    // A long run of one row (the blank rows of a cut file) costs what it compresses to: once the
+    // window holds nothing but that row, a band of it is compressed once and its output repeated,
+    // which decodes the same after itself as after the rows that led up to it.
+    void addRepeated(const uint8_t *row, std::size_t size, uint64_t count) override
+    {
+        if (size == 0)
+            return;
+        const uint64_t lead = (WindowSize + size - 1) / size; // rows that fill the window
+        const uint64_t perBand = std::max<uint64_t>(1, options_.bandSize / size);
+        if (count < lead + 2 * perBand) {
+            IdatCompressor::addRepeated(row, size, count);
+            return;
+        }
+        for (uint64_t i = 0; i < lead; ++i)
+            add(row, size);
+        submit(false);
+        while (!inFlight_.empty())
+            writeFront();
+
+        Band band;
+        band.dictionary = previousTail_;
+        for (uint64_t i = 0; i < perBand; ++i)
+            band.input.insert(band.input.end(), row, row + size);
+        band.inputSize = band.input.size();
+        compressBand(band, options_.level, options_.strategy);
+        count -= lead;
+        for (uint64_t i = count / perBand; i > 0; --i)
+            writeCompressed(band.adler, band.inputSize, band.output);
+        // The window still holds the same bytes: previousTail_ stays as it is.
+        for (uint64_t i = count % perBand; i > 0; --i)
+            add(row, size);
+    }
+
     void finish() override
     {
         submit(true);
@@ -109,8 +143,12 @@ private:
         band->last = last;
         const std::size_t keep = std::min(WindowSize, previousTail_.size());
         band->dictionary.assign(previousTail_.end() - std::ptrdiff_t(keep), previousTail_.end());
-        const std::size_t tail = std::min(WindowSize, current_.size());
-        previousTail_.assign(current_.end() - std::ptrdiff_t(tail), current_.end());
+        // The last 32 KiB of everything so far; a band shorter than that keeps part of the one before.
+        const std::size_t fromCurrent = std::min(WindowSize, current_.size());
+        const std::size_t fromBefore = std::min(WindowSize - fromCurrent, previousTail_.size());
+        std::vector<uint8_t> tail(previousTail_.end() - std::ptrdiff_t(fromBefore), previousTail_.end());
+        tail.insert(tail.end(), current_.end() - std::ptrdiff_t(fromCurrent), current_.end());
+        previousTail_.swap(tail);
         band->input.swap(current_);
         band->inputSize = band->input.size();
         current_.clear();
@@ -118,14 +156,15 @@ private:
             current_.reserve(options_.bandSize);
 
         // A single-band image is compressed here: starting threads would cost more than they gain.
-        if (threads_ <= 1 || (last && workers_.empty())) {
+        if (threads_ > 1 && !(last && workers_.empty()))
+            startWorkers();
+        if (workers_.empty()) {
             compressBand(*band, options_.level, options_.strategy);
             band->done = true;
             inFlight_.push_back(band);
             writeFront();
             return;
         }
-        startWorkers();
         {
             std::lock_guard<std::mutex> lock(mutex_);
             queue_.push_back(band);
@@ -152,14 +191,19 @@ private:
         inFlight_.pop_front();
         if (band->error)
             std::rethrow_exception(band->error);
+        writeCompressed(band->adler, band->inputSize, band->output);
+    }
+
+    void writeCompressed(uint32_t adler, std::size_t inputSize, const std::vector<uint8_t> &output)
+    {
         if (!headerWritten_) {
             // CMF: deflate, 32 KiB window; FLG: no dictionary, level flag 0, check bits (0x7801 % 31 == 0).
             const uint8_t header[2] = {0x78, 0x01};
             write(header, sizeof header);
             headerWritten_ = true;
         }
-        adler_ = uint32_t(adler32_combine(adler_, band->adler, z_off_t(band->inputSize)));
-        write(band->output.data(), band->output.size());
+        adler_ = uint32_t(adler32_combine(adler_, adler, z_off_t(inputSize)));
+        write(output.data(), output.size());
     }
 
     void write(const uint8_t *data, std::size_t size)
@@ -181,12 +225,20 @@ private:
         chunk_.clear();
     }
 
+    // A thread that cannot start (a limit on processes, no memory for its stack) leaves its share
+    // to the threads that did start, or to this one when none did: the bands, and so the output,
+    // do not depend on which thread compresses them.
     void startWorkers()
     {
         if (!workers_.empty())
             return;
-        for (unsigned i = 0; i < threads_; ++i)
-            workers_.emplace_back([this] { work(); });
+        try {
+            for (unsigned i = 0; i < threads_; ++i)
+                workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error &) {
+            if (workers_.empty())
+                threads_ = 1;
+        }
     }
 
     void stopWorkers()

@@ -172,6 +172,14 @@ public:
             start();
     }
 
+    void addRepeated(const uint8_t *row, std::size_t size, uint64_t count) override
+    {
+        for (; count > 0 && !bands_; --count)
+            add(row, size);
+        if (count > 0)
+            bands_->addRepeated(row, size, count);
+    }
+
     void finish() override
     {
         if (!bands_)

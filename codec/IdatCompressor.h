@@ -12,6 +12,12 @@ class IdatCompressor
 public:
     virtual ~IdatCompressor() = default;
     virtual void add(const uint8_t *filteredRow, std::size_t size) = 0;
+    // The same row `count` times; compressors that can make a long run cheap override it.
+    virtual void addRepeated(const uint8_t *filteredRow, std::size_t size, uint64_t count)
+    {
+        for (uint64_t i = 0; i < count; ++i)
+            add(filteredRow, size);
+    }
     virtual void finish() = 0;
 };
 

@@ -76,19 +76,16 @@ Palette headerPaletteColours(const PcxHeader &h)
     Palette colours;
     for (unsigned i = 0; i < count; ++i)
         colours.push_back(entry(&h.headerPalette[3 * i]));
-    // Version 3 means "no palette information": PC Paintbrush 2.8 showed such files with the
-    // default palette. Later programs still wrote real colours into version-3 headers, so only the
-    // two-colour layout, whose header bytes meant something else then, ignores them.
-    const bool noPaletteInfo = h.version == 3;
-
+    // Version 3 means "no palette information", yet later programs wrote real colours into
+    // version-3 headers (a Java library marks every two-colour file version 3), so the header is
+    // judged by its bytes, whatever the version.
     if (h.bitsPerPixel == 1 && h.planes == 1) {
         // Monochrome. Writers that mean two particular colours store them in entries 0 and 1;
         // a header with two equal entries (typically all zero), the untouched EGA palette
         // (black, dark blue) or only the CGA foreground/background byte in its first byte means
         // plain black and white, as PC Paintbrush showed it.
         const Palette ega = defaultEgaPalette();
-        if (noPaletteInfo || colours[0] == colours[1] || (colours[0] == ega[0] && colours[1] == ega[1])
-            || onlyFirstByteSet(h))
+        if (colours[0] == colours[1] || (colours[0] == ega[0] && colours[1] == ega[1]) || onlyFirstByteSet(h))
             return {{0, 0, 0}, {255, 255, 255}};
         return colours;
     }

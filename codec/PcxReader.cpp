@@ -82,7 +82,7 @@ PcxReader::PcxReader(const std::string &path, uint64_t maxPixels)
         unpacker_ = std::make_unique<ScanlineUnpacker>(header_, format_.bitDepth);
         if (dropAlpha_)
             fullRow_.resize(std::size_t(header_.width) * 4);
-        requireFirstRow();
+        requireRows();
         bytes_ = std::make_unique<FileByteReader>(fd_, PcxHeader::Size, dataEnd_);
         scanlines_ = std::make_unique<ScanlineReader>(*bytes_, header_.rleEncoded);
     } catch (...) {
@@ -97,14 +97,25 @@ PcxReader::~PcxReader()
         ::close(fd_);
 }
 
-// A header with not even one row of pixel data behind it describes no picture; writing its full
-// size in black would only hand a huge empty image to whoever opens the PNG.
-void PcxReader::requireFirstRow()
+// A header with not even one row of pixel data behind it describes no picture, and a big one with
+// data for only a sliver of its rows hardly more; writing its full size in black would only hand a
+// huge empty image to whoever opens the PNG. Only the rows needed are decoded to tell.
+void PcxReader::requireRows()
 {
+    const uint32_t height = header_.height;
+    const bool big = uint64_t(header_.width) * height > SliverCheckPixels;
+    const uint32_t needed = big ? (height + MinRowsShare - 1) / MinRowsShare : 1;
     FileByteReader bytes(fd_, PcxHeader::Size, dataEnd_);
     ScanlineReader lines(bytes, header_.rleEncoded);
-    if (lines.readScanline(scanline_.data(), scanline_.size()) < scanline_.size())
+    uint32_t rows = 0;
+    while (rows < needed && lines.readScanline(scanline_.data(), scanline_.size()) == scanline_.size())
+        ++rows;
+    if (rows == 0)
         throw CodecError(ExitCode::NotPcx, "no pixel data");
+    if (rows < needed)
+        throw CodecError(ExitCode::NotPcx,
+                         "too little pixel data: " + std::to_string(rows) + " of " + std::to_string(height)
+                             + " rows, fewer than 1 in " + std::to_string(MinRowsShare));
 }
 
 uint8_t PcxReader::byteAt(uint64_t offset)
@@ -171,6 +182,12 @@ void PcxReader::settle256ColourPalette()
     else if (whole.complete && whole.dataEnd < fileSize_ && byteAt(whole.dataEnd) == 0x0C)
         paletteAt = whole.dataEnd; // the file ends inside the palette, or right after its marker
 
+    // Without a palette the image is grayscale. Earlier versions had no place for one, but every
+    // writer of version 5 appends it: a version-5 file that stops where its palette should begin
+    // was cut there, unless its header says grayscale, which is then what the palette would show.
+    paletteMissing_ =
+        !paletteAt && header_.version == 5 && header_.paletteInfo != 2 && whole.complete && whole.dataEnd == fileSize_;
+
     std::vector<uint8_t> paletteBytes;
     if (paletteAt) {
         paletteBytes.assign(768, 0);
@@ -204,12 +221,17 @@ void PcxReader::readRow(uint8_t *pngRow)
             std::memcpy(scanline_.data(), &cache_[at], n);
         else
             std::memset(scanline_.data(), 0, n);
-        if (cacheIncompleteRow_ && rowsRead_ >= *cacheIncompleteRow_ && !firstTruncatedRow_)
-            firstTruncatedRow_ = rowsRead_;
+        if (cacheIncompleteRow_ && rowsRead_ >= *cacheIncompleteRow_) {
+            remainingRowsBlank_ = true;
+            if (!firstTruncatedRow_)
+                firstTruncatedRow_ = rowsRead_;
+        }
     } else {
         const std::size_t got = scanlines_->readScanline(scanline_.data(), n);
         if (got < n) {
+            // The data ended inside this row: the scanline reader has nothing left for the next.
             std::memset(scanline_.data() + got, 0, n - got);
+            remainingRowsBlank_ = true;
             if (!firstTruncatedRow_)
                 firstTruncatedRow_ = rowsRead_;
         }

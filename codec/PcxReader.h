@@ -13,6 +13,12 @@
 class FileByteReader;
 class ScanlineReader;
 
+// Images above this many pixels (2048 x 2048) must have pixel data for at least one row in
+// MinRowsShare of those they claim: below that a file is not a cut download but a few rows under a
+// huge claim, whose black PNG would cost whoever opens it gigabytes. Smaller images need one row.
+inline constexpr uint64_t SliverCheckPixels = uint64_t(1) << 22;
+inline constexpr uint32_t MinRowsShare = 100;
+
 // Reads a PCX file row by row as PNG rows. Opening reads the header, finds the palette and decides
 // the PNG type; memory stays proportional to the image width.
 class PcxReader
@@ -35,9 +41,15 @@ public:
     void readRow(uint8_t *pngRow);
     // The first row that lacked data, once one has been read.
     std::optional<uint32_t> firstTruncatedRow() const { return firstTruncatedRow_; }
+    // Whether the data ran out in a row read already: every row still to come is all zero bytes,
+    // so callers may take them in one go instead of reading them.
+    bool remainingRowsBlank() const { return remainingRowsBlank_; }
 
     // Colours present when the file ends inside the 256-colour palette.
     std::optional<unsigned> paletteColoursFound() const { return paletteColoursFound_; }
+    // A version-5 256-colour file, not marked grayscale, that ends right after its pixel data: the
+    // palette that version always carries is missing (the file was cut there); read as grayscale.
+    bool paletteMissing() const { return paletteMissing_; }
 
     // Device and inode of the open file, to recognise it under another name.
     uint64_t device() const { return device_; }
@@ -52,7 +64,7 @@ private:
     };
     ScanResult scanPixelData(uint64_t end);
     void settle256ColourPalette();
-    void requireFirstRow();
+    void requireRows();
     uint8_t byteAt(uint64_t offset);
 
     int fd_ = -1;
@@ -72,5 +84,7 @@ private:
     std::optional<uint32_t> cacheIncompleteRow_;
     uint32_t rowsRead_ = 0;
     std::optional<uint32_t> firstTruncatedRow_;
+    bool remainingRowsBlank_ = false;
     std::optional<unsigned> paletteColoursFound_;
+    bool paletteMissing_ = false;
 };

@@ -36,22 +36,30 @@ ConversionResult encodePcxAsPng(PcxReader &reader, OutputSink &sink, const PngWr
         png.oneShotLimit = 0;
 
     std::vector<uint8_t> row(format.rowBytes());
+    // Once the data has run out, the rows left are blank and are handed on in one go: a header
+    // claiming far more rows than the file holds costs what those rows compress to, not their size.
+    const auto forEachRow = [&](const auto &takeRow, const auto &takeBlankRows) {
+        for (uint32_t y = 0; y < format.height;) {
+            reader.readRow(row.data());
+            takeRow(row.data());
+            ++y;
+            if (reader.remainingRowsBlank() && y < format.height) {
+                takeBlankRows(format.height - y);
+                break;
+            }
+        }
+    };
     const ImageSize size{format.width, format.height};
     const ImageSize fitted = fitWithin ? fitWithinSquare(size, fitWithin) : size;
     if (fitted == size) {
         PngWriter writer(sink, format, png);
-        for (uint32_t y = 0; y < format.height; ++y) {
-            reader.readRow(row.data());
-            writer.writeRow(row.data());
-        }
+        forEachRow([&](const uint8_t *r) { writer.writeRow(r); }, [&](uint32_t n) { writer.writeBlankRows(n); });
         writer.finish();
     } else {
         PngWriter writer(sink, scaledFormat(format, fitted), png);
         AreaScaler scaler(format, fitted, [&](const uint8_t *scaled) { writer.writeRow(scaled); });
-        for (uint32_t y = 0; y < format.height; ++y) {
-            reader.readRow(row.data());
-            scaler.addRow(row.data());
-        }
+        const std::vector<uint8_t> blank(format.rowBytes(), 0);
+        forEachRow([&](const uint8_t *r) { scaler.addRow(r); }, [&](uint32_t n) { scaler.addRows(blank.data(), n); });
         writer.finish();
     }
 
@@ -59,6 +67,9 @@ ConversionResult encodePcxAsPng(PcxReader &reader, OutputSink &sink, const PngWr
         return {ExitCode::Truncated,
                 "truncated palette: " + std::to_string(*found) + " of 256 colours present, the others are black"};
     }
+    if (reader.paletteMissing())
+        return {ExitCode::Truncated,
+                "missing 256-colour palette: the file ends with the pixel data, shown as grayscale"};
     if (const auto first = reader.firstTruncatedRow()) {
         return {ExitCode::Truncated,
                 "truncated pixel data: rows " + std::to_string(*first + 1) + " to " + std::to_string(format.height)

@@ -49,6 +49,17 @@ void PngWriter::writeRow(const uint8_t *row)
     compressor_->add(filter_.filter(row), rowBytes_ + 1);
 }
 
+void PngWriter::writeBlankRows(uint32_t count)
+{
+    if (count == 0)
+        return;
+    const std::vector<uint8_t> blank(rowBytes_, 0);
+    writeRow(blank.data()); // filtered against the row before it
+    // After a blank row every blank row filters to the same bytes.
+    if (--count > 0)
+        compressor_->addRepeated(filter_.filter(blank.data()), rowBytes_ + 1, count);
+}
+
 void PngWriter::finish()
 {
     compressor_->finish();

@@ -34,6 +34,9 @@ public:
 
     // One unfiltered row of format.rowBytes() bytes; exactly format.height rows, then finish().
     void writeRow(const uint8_t *row);
+    // `count` rows of zero bytes (index 0, black or transparent), at the cost of what they
+    // compress to rather than of their size.
+    void writeBlankRows(uint32_t count);
     void finish();
 
     // Size of the filtered image data (what deflate sees).

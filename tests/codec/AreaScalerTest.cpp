@@ -164,6 +164,61 @@ INSTANTIATE_TEST_SUITE_P(
                       OracleCase{"tall", tallTrueColour, 50, 2}, OracleCase{"gray", grayRamp, 30, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A run of one row handed over at once (the blank rows of a cut file) gives the same output as the
+// same rows one at a time, wherever the run starts and ends against the output rows, for colour,
+// a palette whose index 0 is not black, and alpha.
+TEST(AreaScaler, RowsInOneGoAreTheSameAsOneByOne)
+{
+    struct Case {
+        PngFormat::ColourType type;
+        uint8_t depth;
+        uint32_t width, height;
+        ImageSize target;
+        uint32_t runStart, runLength;
+    };
+    const std::vector<Case> cases{
+        {PngFormat::ColourType::Rgb, 8, 37, 101, {5, 7}, 3, 98},      // to the end
+        {PngFormat::ColourType::Rgb, 8, 37, 101, {5, 7}, 14, 15},     // from inside an output row to inside another
+        {PngFormat::ColourType::Rgb, 8, 30, 300, {3, 100}, 0, 300},   // every row, three per output row
+        {PngFormat::ColourType::Rgb, 8, 30, 300, {3, 100}, 2, 1},     // one row, on a boundary
+        {PngFormat::ColourType::Indexed, 4, 50, 999, {9, 3}, 1, 998}, // index 0 is white
+        {PngFormat::ColourType::Rgba, 8, 20, 64, {20, 64}, 5, 40},    // the same height
+        {PngFormat::ColourType::Gray, 8, 17, 1000, {2, 999}, 1, 997}, // rows split between output rows
+    };
+    for (const Case &k : cases) {
+        PngFormat f;
+        f.width = k.width;
+        f.height = k.height;
+        f.colourType = k.type;
+        f.bitDepth = k.depth;
+        if (k.type == PngFormat::ColourType::Indexed)
+            for (unsigned i = 0; i < 16; ++i)
+                f.palette.push_back(i == 0 ? Rgb{255, 255, 255} : Rgb{uint8_t(i * 15), uint8_t(i * 7), 3});
+        std::vector<std::vector<uint8_t>> rows(k.height, std::vector<uint8_t>(f.rowBytes()));
+        uint32_t seed = k.width * 7 + k.height;
+        for (auto &row : rows)
+            for (auto &b : row)
+                b = uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+        const std::vector<uint8_t> repeated(f.rowBytes(), k.type == PngFormat::ColourType::Rgb ? 0x5A : 0);
+        for (uint32_t y = k.runStart; y < k.runStart + k.runLength; ++y)
+            rows[y] = repeated;
+
+        const std::size_t outBytes = scaledFormat(f, k.target).rowBytes();
+        std::vector<uint8_t> oneByOne, inOneGo;
+        AreaScaler single(f, k.target, [&](const uint8_t *r) { oneByOne.insert(oneByOne.end(), r, r + outBytes); });
+        for (const auto &row : rows)
+            single.addRow(row.data());
+        AreaScaler run(f, k.target, [&](const uint8_t *r) { inOneGo.insert(inOneGo.end(), r, r + outBytes); });
+        for (uint32_t y = 0; y < k.runStart; ++y)
+            run.addRow(rows[y].data());
+        run.addRows(repeated.data(), k.runLength);
+        for (uint32_t y = k.runStart + k.runLength; y < k.height; ++y)
+            run.addRow(rows[y].data());
+        EXPECT_EQ(oneByOne.size(), outBytes * k.target.height) << k.width << "x" << k.height;
+        EXPECT_EQ(inOneGo, oneByOne) << k.width << "x" << k.height << ", run at " << k.runStart;
+    }
+}
+
 TEST(AreaScaler, ImagesThatFitAreWrittenExactlyAsWithoutSize)
 {
     const std::vector<uint8_t> pcx = readFile(std::string(CODEC_FIXTURE_DIR) + "/many-8bit.pcx"); // 41 x 19

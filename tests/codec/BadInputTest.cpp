@@ -203,6 +203,122 @@ TEST(TruncatedData, PaletteCutShortKeepsTheColoursThatArePresent)
     }
 }
 
+// A 256-colour file that ends right after its pixel data. Version 5 always carries the palette (and
+// gm, ImageMagick and netpbm report the end of the file): it was cut there, a warning, unless the
+// header says grayscale (palette info 2). Earlier versions had no such palette: grayscale as
+// written. The pixels are gray levels in every case.
+TEST(TruncatedData, VersionFiveWithoutItsPaletteIsAWarning)
+{
+    struct Case {
+        uint8_t version;
+        uint16_t paletteInfo;
+        ExitCode code;
+    };
+    for (const Case &k : {Case{5, 1, ExitCode::Truncated}, Case{5, 2, ExitCode::Converted},
+                          Case{3, 1, ExitCode::Converted}, Case{0, 1, ExitCode::Converted}}) {
+        PcxFields s;
+        s.version = k.version;
+        s.paletteInfo = k.paletteInfo;
+        s.width = 4;
+        s.height = 2;
+        const Converted c = convertBytes(buildPcx(s, {0, 50, 100, 255, 7, 7, 7, 200}));
+        EXPECT_EQ(c.result.code, k.code) << "version " << int(k.version) << ", palette info " << k.paletteInfo;
+        EXPECT_EQ(c.result.message,
+                  k.code == ExitCode::Truncated
+                      ? "missing 256-colour palette: the file ends with the pixel data, shown as grayscale"
+                      : "");
+        EXPECT_EQ(c.png.colourType, 0) << "version " << int(k.version);
+        EXPECT_EQ(c.png.rgb(), (std::vector<uint8_t>{0, 0, 0, 50, 50, 50, 100, 100, 100, 255, 255, 255,
+                                                     7, 7, 7, 7,  7,  7,  7,   7,   7,   200, 200, 200}));
+    }
+}
+
+// A big image whose data covers only a sliver of its rows (a few KB under a claim of a gigapixel)
+// is refused before anything is written; from one row in 100 on it is a cut file, written with the
+// rest black (exit 6). Images of at most 2048 x 2048 pixels need only their first row.
+TEST(TruncatedData, ASliverOfABigImageIsRefused)
+{
+    struct Case {
+        const char *what;
+        uint8_t bits, planes;
+        uint16_t width, height;
+        uint16_t rows;
+        ExitCode code;
+    };
+    const std::vector<Case> cases{
+        {"24-bit", 8, 3, 32768, 32767, 2, ExitCode::NotPcx},
+        {"mono", 1, 1, 32768, 32767, 5, ExitCode::NotPcx},
+        {"16-colour planar", 1, 4, 32768, 32767, 5, ExitCode::NotPcx},
+        {"RGBA", 8, 4, 32768, 32767, 1, ExitCode::NotPcx},
+        {"256 colours", 8, 1, 32768, 32767, 3, ExitCode::NotPcx},
+        {"mono, 1 in 100", 1, 1, 32768, 32767, 328, ExitCode::Truncated},
+        {"just above 2048 x 2048, under 1 in 100", 8, 3, 2048, 2049, 20, ExitCode::NotPcx},
+        {"just above 2048 x 2048, 1 in 100", 8, 3, 2048, 2049, 21, ExitCode::Truncated},
+        {"2048 x 2048, one row", 8, 3, 2048, 2048, 1, ExitCode::Truncated},
+        {"65535 x 64, one row", 1, 1, 65535, 64, 1, ExitCode::Truncated},
+    };
+    for (const Case &k : cases) {
+        PcxFields s;
+        s.bits = k.bits;
+        s.planes = k.planes;
+        s.width = k.width;
+        s.height = k.rows;
+        const std::vector<uint8_t> rows = noiseScanlines(s, k.rows, 0, 3);
+        s.height = k.height;
+        std::vector<uint8_t> file = pcxHeaderBytes(s, PcxEncoding::RlePerLine);
+        const std::vector<uint8_t> rle = rleEncode(rows, s.scanlineBytes(), true);
+        file.insert(file.end(), rle.begin(), rle.end());
+        TempFolder dir;
+        writeFile(dir.file("in.pcx"), file);
+        const ConversionResult r = convertPcxToPng(dir.file("in.pcx"), dir.file("out.png"));
+        EXPECT_EQ(r.code, k.code) << k.what;
+        if (k.code == ExitCode::NotPcx) {
+            EXPECT_EQ(r.message,
+                      "too little pixel data: " + std::to_string(k.rows) + " of " + std::to_string(k.height)
+                          + " rows, fewer than 1 in 100")
+                << k.what;
+            EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.pcx"}) << k.what;
+        } else {
+            EXPECT_EQ(r.message,
+                      "truncated pixel data: rows " + std::to_string(k.rows + 1) + " to " + std::to_string(k.height)
+                          + " are incomplete, filled with black")
+                << k.what;
+            EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.pcx", "out.png"})) << k.what;
+        }
+    }
+}
+
+// A photo cut at 60 % of its bytes is a cut download: the rows present come out exactly, the rest
+// black, with a warning.
+TEST(TruncatedData, PhotoCutAtSixtyPercentIsAWarning)
+{
+    PcxFields s;
+    s.planes = 3;
+    s.width = 1600;
+    s.height = 1200;
+    const std::vector<uint8_t> scanlines = noiseScanlines(s, 21, 40, 90);
+    std::vector<uint8_t> file = buildPcx(s, scanlines);
+    file.resize(file.size() * 6 / 10);
+    const Converted c = convertBytes(file);
+    ASSERT_EQ(c.result.code, ExitCode::Truncated) << c.result.message;
+    ASSERT_TRUE(c.png.ok) << c.png.error;
+    ASSERT_EQ(c.png.height, 1200u);
+    const std::size_t present =
+        std::size_t(std::stoul(c.result.message.substr(c.result.message.find("rows ") + 5))) - 1;
+    EXPECT_GT(present, 700u);
+    EXPECT_LT(present, 740u);
+    const std::vector<uint8_t> rgb = c.png.rgb();
+    for (std::size_t y = 0; y < 1200; y += 37) {
+        std::vector<uint8_t> expected(3 * 1600, 0);
+        if (y < present)
+            for (std::size_t x = 0; x < 1600; ++x)
+                for (std::size_t p = 0; p < 3; ++p)
+                    expected[3 * x + p] = scanlines[y * 4800 + p * 1600 + x];
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), rgb.begin() + std::ptrdiff_t(y * 4800)))
+            << "row " << y;
+    }
+}
+
 // A tiny file claiming a big image may not make the converter reserve memory for all of it; the
 // PNG still comes out (black), row by row.
 TEST(TruncatedData, BigClaimFromSmallFileStreams)
@@ -212,11 +328,11 @@ TEST(TruncatedData, BigClaimFromSmallFileStreams)
     s.width = 4000;
     s.height = 3000;
     std::vector<uint8_t> file = pcxHeaderBytes(s, PcxEncoding::RlePerLine);
-    for (std::size_t run = 0; run < 3 * 4000 / 60 + 1; ++run) // the first row and a bit
+    for (std::size_t run = 0; run < 30 * 3 * 4000 / 60 + 1; ++run) // 30 rows (1 %) and a bit
         file.insert(file.end(), {0xFC, 0x00});
     const Converted c = convertBytes(file);
     EXPECT_EQ(c.result.code, ExitCode::Truncated);
-    EXPECT_EQ(c.result.message, "truncated pixel data: rows 2 to 3000 are incomplete, filled with black");
+    EXPECT_EQ(c.result.message, "truncated pixel data: rows 31 to 3000 are incomplete, filled with black");
     EXPECT_EQ(c.png.height, 3000u);
 }
 

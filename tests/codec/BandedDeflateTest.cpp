@@ -2,14 +2,25 @@
 // same bytes whatever the number of threads.
 #include "codec/BandedDeflate.h"
 
+#include "ConvertHelper.h"
+#include "Pcx2pngProcess.h"
 #include "codec/PngWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -105,6 +116,51 @@ INSTANTIATE_TEST_SUITE_P(Bands, BandedDeflate,
                                            BandCase{"BeyondOneIdatChunk", Z_RLE, 3u << 20, 1u << 18, 65536}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A long run of one row (the blank rows of a cut file) is compressed a band at a time and that
+// band's output repeated: the stream still inflates to every copy, between other data, with the
+// same bytes for any thread count. Rows shorter than a band, longer than a band and longer than the
+// window; runs too short to repeat a band, just long enough, and long.
+TEST(BandedDeflateRepeatedRows, InflateToEveryCopyWithTheSameBytesForAnyThreadCount)
+{
+    const std::vector<uint8_t> before = repetitiveData(20000), after = repetitiveData(3000);
+    std::mt19937 rng(11);
+    for (const std::size_t rowSize : {700u, 9000u, 40000u}) {
+        std::vector<uint8_t> row(rowSize);
+        for (auto &b : row)
+            b = uint8_t(rng() % 4 == 0 ? rng() : 0);
+        const std::size_t bandSize = 7000;
+        const uint64_t lead = (32768 + rowSize - 1) / rowSize, perBand = std::max<std::size_t>(1, bandSize / rowSize);
+        for (const uint64_t count :
+             {lead + 2 * perBand - 1, lead + 2 * perBand, lead + 2 * perBand + 1, uint64_t(300)}) {
+            std::vector<uint8_t> data = before;
+            for (uint64_t i = 0; i < count; ++i)
+                data.insert(data.end(), row.begin(), row.end());
+            data.insert(data.end(), after.begin(), after.end());
+            std::vector<uint8_t> first;
+            for (unsigned threads : {1u, 2u, 3u}) {
+                BandedDeflateOptions options;
+                options.strategy = rowSize == 9000 ? Z_DEFAULT_STRATEGY : Z_RLE;
+                options.bandSize = bandSize;
+                options.threads = threads;
+                MemorySink sink;
+                PngChunkWriter chunks(sink);
+                const auto compressor = makeBandedDeflateCompressor(chunks, options);
+                compressor->add(before.data(), before.size());
+                compressor->addRepeated(row.data(), row.size(), count);
+                compressor->add(after.data(), after.size());
+                compressor->finish();
+                const std::string what = std::to_string(count) + " rows of " + std::to_string(rowSize) + ", "
+                    + std::to_string(threads) + " threads";
+                EXPECT_EQ(inflateWithZlib(idatPayload(sink.bytes), data.size()), data) << what;
+                if (first.empty())
+                    first = sink.bytes;
+                else
+                    EXPECT_EQ(sink.bytes, first) << what;
+            }
+        }
+    }
+}
+
 // A whole PNG of noisy photo-like rows, large enough for several bands, in memory and streamed:
 // the file is the same for 1, 2 and 3 threads.
 TEST(BandedDeflatePng, WriterOutputIsTheSameForAnyThreadCount)
@@ -135,6 +191,99 @@ TEST(BandedDeflatePng, WriterOutputIsTheSameForAnyThreadCount)
                 EXPECT_EQ(sink.bytes, first) << threads << " threads, " << (streaming ? "streamed" : "in memory");
         }
     }
+}
+
+// Where no thread may start (a limit on the user's processes; it does not bind root, so the child
+// runs as the unprivileged user), the bands are compressed on the calling thread, to the same bytes.
+TEST(BandedDeflateThreadLimit, CompressesOnTheCallingThreadWhenNoThreadCanStart)
+{
+    const auto user = unprivilegedUser();
+    if (!user)
+        GTEST_SKIP() << "running as root and there is no user 'nobody' to run as";
+    const std::vector<uint8_t> data = repetitiveData(300000);
+    BandedDeflateOptions options;
+    options.bandSize = 7000;
+    options.threads = 1;
+    const std::vector<uint8_t> expected = compressInPieces(data, options, 4096);
+
+    constexpr int NoLimit = 77;
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(pipeEnds[0]);
+        const rlimit one{1, 1};
+        if ((::geteuid() != user->first
+             && (::setgroups(0, nullptr) != 0 || ::setresgid(user->second, user->second, user->second) != 0
+                 || ::setresuid(user->first, user->first, user->first) != 0))
+            || ::setrlimit(RLIMIT_NPROC, &one) != 0)
+            ::_exit(NoLimit);
+        try {
+            std::thread probe([] {});
+            probe.join();
+            ::_exit(NoLimit); // the limit does not stop threads here
+        } catch (const std::system_error &) {}
+        int status = 0;
+        try {
+            options.threads = 3;
+            const std::vector<uint8_t> bytes = compressInPieces(data, options, 4096);
+            status = ::write(pipeEnds[1], bytes.data(), bytes.size()) == ssize_t(bytes.size()) ? 0 : 2;
+        } catch (...) {
+            status = 1;
+        }
+        ::_exit(status);
+    }
+    ::close(pipeEnds[1]);
+    std::vector<uint8_t> got;
+    uint8_t buffer[65536];
+    ssize_t n;
+    while ((n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        got.insert(got.end(), buffer, buffer + std::max<ssize_t>(n, 0));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == NoLimit)
+        GTEST_SKIP() << "a limit on processes does not stop threads here";
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "compressing failed where no thread can start";
+    EXPECT_EQ(got, expected);
+}
+
+// The same through the real converter: a 1600 x 1200 photo-sized image under a limit of one process.
+TEST(BandedDeflateThreadLimit, Pcx2pngConvertsWithoutThreads)
+{
+    const auto user = unprivilegedUser();
+    if (!user)
+        GTEST_SKIP() << "running as root and there is no user 'nobody' to run as";
+    TempFolder dir;
+    PcxFields s;
+    s.planes = 3;
+    s.width = 1600;
+    s.height = 1200;
+    writeFile(dir.file("in.pcx"), buildPcx(s, noiseScanlines(s, 5, 60, 40)));
+    const ProcessRun free = runPcx2png({"-o", dir.file("free.png"), dir.file("in.pcx")});
+    ASSERT_EQ(free.exitCode, 0) << free.err;
+    for (const std::string name : {"", "in.pcx"})
+        ASSERT_EQ(::chown(dir.file(name).c_str(), user->first, user->second), 0);
+
+    ProcessSetup limited;
+    limited.user = user;
+    limited.processLimit = 1;
+    // In the sanitizer build, LeakSanitizer checks at exit from a thread of its own, which the limit
+    // forbids too: it is left out of this one run.
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanBefore = asan ? asan : "";
+    ::setenv("ASAN_OPTIONS", (asanBefore.empty() ? "detect_leaks=0" : asanBefore + ":detect_leaks=0").c_str(), 1);
+    const ProcessRun r = runPcx2png({"-o", dir.file("limited.png"), dir.file("in.pcx")}, limited);
+    if (asan)
+        ::setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
+    if (r.exitCode == 127)
+        GTEST_SKIP() << "the unprivileged user cannot run " << PCX2PNG_PATH << ": " << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readFile(dir.file("limited.png")), readFile(dir.file("free.png")));
 }
 
 } // namespace

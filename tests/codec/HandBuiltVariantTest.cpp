@@ -135,7 +135,11 @@ TEST(Monochrome, PaletteRules)
         {"empty header", 5, {}, {Black, White}, 0},
         {"untouched EGA palette", 5, Ega, {Black, White}, 0},
         {"two chosen colours", 5, {{200, 0, 0}, {0, 0, 90}}, {{200, 0, 0}, {0, 0, 90}}, 3},
-        {"version 3 ignores the header", 3, {{200, 0, 0}, {0, 0, 90}}, {Black, White}, 0},
+        {"version 3, two chosen colours", 3, {{200, 0, 0}, {0, 0, 90}}, {{200, 0, 0}, {0, 0, 90}}, 3},
+        {"version 3, empty header", 3, {}, {Black, White}, 0},
+        {"version 3, one colour twice", 3, {{9, 9, 9}, {9, 9, 9}}, {Black, White}, 0},
+        {"version 3, CGA setting 0xFF", 3, {{0xFF, 0, 0}}, {Black, White}, 0},
+        {"version 3, untouched EGA palette", 3, Ega, {Black, White}, 0},
         // Only the first byte set: the CGA foreground/background setting, not a colour.
         {"CGA setting 0xFF", 5, {{0xFF, 0, 0}}, {Black, White}, 0},
         {"CGA setting 0x0F", 5, {{0x0F, 0, 0}}, {Black, White}, 0},
@@ -154,6 +158,35 @@ TEST(Monochrome, PaletteRules)
         EXPECT_EQ(c.png.rgb(), expectedRgb(idx, k.expected)) << k.what;
         EXPECT_EQ(c.png.colourType, k.colourType) << k.what;
         EXPECT_EQ(c.png.bitDepth, 1) << k.what;
+    }
+}
+
+// A Java imaging library writes every two-colour file as version 3, with its two colours in the
+// header (here white and red), lines padded to an even length, 72 dpi, RLE runs going on across
+// lines or no compression: netpbm shows the red letter on white, and so must we.
+TEST(Monochrome, VersionThreeWithTwoRealColoursAsAJavaLibraryWritesThem)
+{
+    const std::vector<std::string> letter{
+        "...........", "....#......", "...#.#.....", "..#...#....",
+        "..#####....", ".#.....#...", ".#.....#...", "...........",
+    };
+    PcxFields s;
+    s.version = 3;
+    s.bits = 1;
+    s.width = 11;
+    s.height = uint16_t(letter.size());
+    s.bytesPerLine = 2;
+    s.horizontalDpi = s.verticalDpi = 72;
+    const Colour Red255{255, 0, 0};
+    setHeaderColours(s, {White, Red255});
+    std::vector<uint8_t> idx;
+    for (const std::string &row : letter)
+        for (char c : row)
+            idx.push_back(c == '#');
+    for (const PcxEncoding encoding : {PcxEncoding::RleContinuous, PcxEncoding::Raw}) {
+        const Converted c = convertBytes(buildPcx(s, indexScanlines(s, idx), encoding));
+        ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
+        EXPECT_EQ(c.png.rgb(), expectedRgb(idx, {White, Red255})) << (encoding == PcxEncoding::Raw ? "raw" : "RLE");
     }
 }
 
@@ -307,7 +340,8 @@ TEST(Palette256, WithoutPaletteTheImageIsGrayscale)
         s.paletteInfo = variant == 1 ? 2 : 1;
         const auto idx = allLevels(s);
         const Converted c = convertBytes(buildPcx(s, indexScanlines(s, idx)));
-        ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
+        // Version 5 not marked grayscale: the palette was cut off (a warning, see BadInputTest).
+        ASSERT_EQ(c.result.code, variant == 1 ? ExitCode::Converted : ExitCode::Truncated) << c.result.message;
         EXPECT_EQ(c.png.colourType, 0) << variant;
         EXPECT_EQ(c.png.bitDepth, 8) << variant;
         std::vector<uint8_t> expected;
@@ -503,6 +537,7 @@ TEST(Rle, RunSplitAcrossTheReadBuffer)
     PcxFields s;
     s.width = 1000;
     s.height = 70;
+    s.paletteInfo = 2; // grayscale, no palette
     std::vector<uint8_t> idx(70000);
     for (std::size_t i = 0; i < idx.size(); ++i)
         idx[i] = uint8_t(1 + i % 2); // no two equal neighbours: one file byte per pixel

@@ -61,6 +61,11 @@ ProcessRun runPcx2png(const std::vector<std::string> &args, const ProcessSetup &
             ready = ::setgroups(0, nullptr) == 0
                 && ::setresgid(setup.user->second, setup.user->second, setup.user->second) == 0
                 && ::setresuid(setup.user->first, setup.user->first, setup.user->first) == 0;
+        // Lowered after the change of user, so that the limit binds the new user's processes.
+        if (ready && setup.processLimit) {
+            const rlimit limit{*setup.processLimit, *setup.processLimit};
+            ready = ::setrlimit(RLIMIT_NPROC, &limit) == 0;
+        }
         ::alarm(HangGuardSeconds);
         if (ready)
             ::execv(PCX2PNG_PATH, argv.data());

@@ -19,6 +19,7 @@ struct ProcessSetup {
     std::function<void(pid_t)> whileRunning;     // called once the process has started
     std::optional<rlim_t> fileSizeLimit;         // RLIMIT_FSIZE of the process
     std::optional<std::pair<uid_t, gid_t>> user; // run as this user, without supplementary groups
+    std::optional<rlim_t> processLimit;          // RLIMIT_NPROC, set once running as `user`
     int standardOutput = -1;                     // this descriptor instead of a pipe read into `out`
 };
 

@@ -105,6 +105,49 @@ INSTANTIATE_TEST_SUITE_P(Formats, PngWriterRoundTrip,
                                            WriterCase{"Rgba", PngFormat::ColourType::Rgba, 8}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Blank rows handed over at once (the rest of a cut file) decode as rows of index 0 after the real
+// ones, in memory and streamed; streamed, the run is long enough to repeat compressed bands, and the
+// bytes are the same for any number of threads.
+TEST(PngWriterBlankRows, DecodeAsIndexZeroAfterTheRealRows)
+{
+    for (const WriterCase &k :
+         {WriterCase{"Rgb", PngFormat::ColourType::Rgb, 8}, WriterCase{"Indexed1", PngFormat::ColourType::Indexed, 1},
+          WriterCase{"Rgba", PngFormat::ColourType::Rgba, 8}}) {
+        const uint32_t width = 1000, height = 1100, real = 7;
+        Sample s = makeSample(k, width, real); // palette index 0 is green: blank is not always black
+        s.format.height = height;
+        const Rgb zero = k.type == PngFormat::ColourType::Indexed ? s.format.palette[0] : Rgb{};
+        const uint8_t zeroAlpha = k.type == PngFormat::ColourType::Rgba ? 0 : 255;
+        std::vector<uint8_t> expected(s.rgba.begin(), s.rgba.begin() + std::ptrdiff_t(4 * width * real));
+        for (uint64_t i = 0; i < uint64_t(width) * (height - real); ++i)
+            expected.insert(expected.end(), {zero.r, zero.g, zero.b, zeroAlpha});
+        for (const bool streaming : {false, true}) {
+            std::vector<uint8_t> first;
+            for (const unsigned threads : {1u, 3u}) {
+                PngWriterOptions options;
+                options.threads = threads;
+                if (streaming)
+                    options.oneShotLimit = 0;
+                MemorySink sink;
+                PngWriter writer(sink, s.format, options);
+                for (uint32_t y = 0; y < real; ++y)
+                    writer.writeRow(s.rows[y].data());
+                writer.writeBlankRows(height - real);
+                writer.finish();
+                const std::string what = std::string(k.name) + (streaming ? " streamed, " : " in memory, ")
+                    + std::to_string(threads) + " threads";
+                const DecodedPng png = decodePng(sink.bytes);
+                ASSERT_TRUE(png.ok) << what << ": " << png.error;
+                EXPECT_TRUE(png.rgba == expected) << what;
+                if (first.empty())
+                    first = sink.bytes;
+                else
+                    EXPECT_EQ(sink.bytes, first) << what;
+            }
+        }
+    }
+}
+
 // Beyond libpng: netpbm's reader must give the same pixels (when netpbm is installed).
 TEST(PngWriterReaders, NetpbmReadsTheOutput)
 {

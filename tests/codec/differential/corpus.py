@@ -198,6 +198,14 @@ def named_cases(work):
                                                   index_scanlines(1, 1, w, h, 2, idx2), "line", 2)
     cases["mono-two-colours"] = build_pcx(header(5, 1, 1, w, h, 2, bytes([200, 10, 0, 0, 40, 90])),
                                           index_scanlines(1, 1, w, h, 2, idx2), "line", 2)
+    # A Java imaging library's two-colour files: version 3, white and red in the header, lines
+    # padded to an even length, 72 dpi; RLE runs going on across lines, or no compression.
+    letter = ["...........", "....#......", "...#.#.....", "..#...#....", "..#####....", ".#.....#...",
+              ".#.....#...", "..........."]
+    idx_a = [1 if c == "#" else 0 for row in letter for c in row]
+    java = header(3, 1, 1, 11, len(letter), 2, bytes([255, 255, 255, 255, 0, 0]), dpi=(72, 72))
+    for encoding in ("stream", "raw"):
+        cases[f"mono-v3-java-{encoding}"] = build_pcx(java, index_scanlines(1, 1, 11, len(letter), 2, idx_a), encoding)
     # Version 3 planar 16 colours with a real palette, and with uniform ones.
     idx16 = indices_with_runs(w * h, 16, rnd)
     for tag, pal in (("ramp", ramp16), ("zero", b""), ("same", bytes([7]) * 48)):
@@ -245,12 +253,13 @@ def build(source_dir, work):
 
 
 def data_end(data, needed):
-    """Offset just after the RLE data that holds `needed` bytes of scanlines."""
+    """Offset just after the RLE data that holds `needed` bytes of scanlines (or the end of the
+    file), and how many bytes of scanlines the data up to there holds."""
     got, i = 0, 128
     while got < needed and i < len(data):
         got += (data[i] & 0x3F) if data[i] >= 0xC0 else 1
         i += 2 if data[i] >= 0xC0 else 1
-    return i
+    return i, got
 
 
 def describe_file(path, label):
@@ -268,12 +277,12 @@ def describe_file(path, label):
     width, height = ((x_max - x_min) & 0xFFFF) + 1, ((y_max - y_min) & 0xFFFF) + 1
     extra = min(3, max(0, le16(66) - (width * bits + 7) // 8))
     pal = data[16:64]
-    if data_end(data, planes * le16(66)) >= len(data) and encoding == "stream":
+    if data_end(data, planes * le16(66))[1] < planes * le16(66) and encoding == "stream":
         return f"{label}/nodata-{base}"  # not even the first row is there
     if bits == 8 and planes == 1:
         marker = len(data) >= 128 + 769 and data[-769] == 0x0C
         kind = ("placeholder" if not any(data[-768:]) else "random") if marker else "unmarked"
-        if marker and data_end(data, height * le16(66)) + 769 < len(data):
+        if marker and data_end(data, height * le16(66))[0] + 769 < len(data):
             kind = "gap"
     elif bits == 8:
         kind = "none"
