@@ -93,8 +93,9 @@ bool exists(const std::string &path)
     return ::GetFileAttributesW(extendedLengthPath(path, error).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// The temporary file is there while the PNG is written, cannot be opened by anyone (it is marked
-// for deletion), and is gone when the file is dropped unfinished.
+// The temporary file is there while the PNG is written, cannot be opened by anyone else (it is
+// shared with no one and marked for deletion), and is gone when the file is dropped unfinished.
+// That a killed process leaves nothing either is a row of tests/codec/windows/run_output_rules.py.
 TEST(OutputFileWin32, UnfinishedLeavesNothingAndCommitPutsTheFileInPlace)
 {
     TempFolder dir;
