@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The output rules of pcx2png.exe, run under Wine, one row each: names in every script and long
+"""The output rules of pcx2png.exe, run under Wine, one row each (and one for its resources): names in every script and long
 paths, the path forms, photo.PCX -> photo.png, read-only and device outputs refused, inputs never
 changed, and a process killed (kill -9 of the Wine process) or interrupted (Ctrl+C, which Wine
 delivers for SIGINT) during a big write leaving nothing behind.
@@ -144,6 +144,15 @@ def main():
     opts = ap.parse_args()
     rows = Rows(opts)
     try:
+        with open(rows.exe, "rb") as f:
+            program = f.read()
+        wanted = [v.encode("utf-16-le") for v in ("ProductName", "Valdremo", "FileDescription", "PCX to PNG converter",
+                                                   "ProductVersion")] + [b"longPathAware"]
+        for icon in ("valdremo-48.png", "valdremo-128.png"):
+            with open(os.path.join(ROOT, "..", "..", "..", "resources", "icons", icon), "rb") as f:
+                wanted.append(f.read())
+        rows.row("version resource, icon (PNG entries) and long-path manifest in the program",
+                 all(w in program for w in wanted), "missing from pcx2png.exe")
         f = rows.folder("names")
         rows.converts("names in any script (Greek, Japanese, emoji)", f, "Ελληνικά 日本語 😀.pcx",
                       ["Ελληνικά 日本語 😀.pcx"], "Ελληνικά 日本語 😀.png")
