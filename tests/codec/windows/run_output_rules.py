@@ -186,6 +186,22 @@ def main():
         rows.refused("folder as output: exit 4", f, "folder.png", 4, "is a folder")
         rows.refused("the input as output: exit 5", f, "IN.PCX", 5, "is the input file itself")
 
+        for jobs in ("1", "2"):
+            f = rows.folder(f"batch-j{jobs}")
+            shutil.copyfile(os.path.join(FIXTURES, "many-8bit.pcx"), os.path.join(f, "photo.pcx"))
+            shutil.copyfile(os.path.join(FIXTURES, "sixteen-4planes.pcx"), os.path.join(f, "PHOTO.PCX"))
+            with open(os.path.join(FIXTURES, "many-8bit.pcx"), "rb") as src, open(os.path.join(f, "cut.pcx"), "wb") as out:
+                out.write(src.read()[:200])  # the first rows only: written with a warning (6)
+            r = rows.run(["-j", jobs, "photo.pcx", "PHOTO.PCX", "missing.pcx", "cut.pcx"], f)
+            lines = r.stderr.decode(errors="replace").splitlines()
+            expected = ["pcx2png: PHOTO.PCX: cannot write PHOTO.png: it is the output of an earlier input",
+                        "pcx2png: missing.pcx: cannot open: No such file or directory"]
+            ok = (r.returncode == 4 and lines[:2] == expected and len(lines) == 3 and lines[2].startswith("pcx2png: cut.pcx")
+                  and digest(os.path.join(f, "photo.png")) == hashlib.sha256(
+                      rows.linux_png(os.path.join(f, "photo.pcx"), rows.folder(f"batch-ref{jobs}"))).hexdigest())
+            rows.row(f"batch -j {jobs}: photo.PCX after photo.pcx refused, worst failure (4) wins over the warning",
+                     ok, f"exit {r.returncode}: {lines}")
+
         rows.ended_during_write("kill -9 during a big write leaves nothing", signal.SIGKILL)
         rows.ended_during_write("kill -9 while replacing keeps the old output, nothing else", signal.SIGKILL,
                                 replace=True)
