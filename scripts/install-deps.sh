@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running, testing and benchmarking need.
+# Installs the Debian 12 packages that building, running, testing and benchmarking need
+# (--bench: also the benchmark peers; --windows: only what the Windows build and its tests need).
 # Skips apt-get entirely when everything is already there.
 set -euo pipefail
 
@@ -14,9 +15,14 @@ packages=(
   dpkg-dev desktop-file-utils appstream man-db groff-base
   tumbler dbus-daemon dbus-bin libglib2.0-bin
 )
-if [ "${1:-}" = "--bench" ]; then
-  packages+=(imagemagick python3-pil time hyperfine)
-fi
+case "${1:-}" in
+--bench) packages+=(imagemagick python3-pil time hyperfine) ;;
+# The Windows build and its tests under Wine (scripts/build-windows.sh, scripts/test-windows.sh):
+# the Linux converter they are compared with, the cross compilers, zlib for them, Wine, dpkg-dev
+# to unpack the source packages, and the writers of part of the differential corpus (netpbm,
+# GraphicsMagick).
+--windows) packages=(build-essential cmake ninja-build python3 libdeflate-dev zlib1g-dev dpkg-dev mingw-w64 libz-mingw-w64-dev wine wine64 netpbm graphicsmagick) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

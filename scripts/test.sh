@@ -29,3 +29,6 @@ fi
 # One closing line over both ctest runs (ctest itself stops the script on a failure).
 passed=$(grep -oE '[0-9]+ tests failed out of [0-9]+' "$log" | awk '{ total += $6; failed += $1 } END { print total - failed }')
 echo "tests: ${passed} passed, 0 failed"
+
+# ---- Windows stage (pcx2png.exe cross-built and tested under Wine; see scripts/test-windows.sh) ----
+scripts/test-windows.sh

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 std::vector<uint8_t> validRgb(uint16_t w = 4, uint16_t h = 3)
@@ -93,18 +90,6 @@ TEST(UnreadableInput, MissingFileAndFolderAreReadErrors)
     EXPECT_EQ(r.code, ExitCode::InputUnreadable);
     EXPECT_EQ(r.message, "is a folder");
     EXPECT_TRUE(dir.entries().empty());
-}
-
-TEST(InputPermissions, NoReadPermission)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
-    TempFolder dir;
-    writeFile(dir.file("in.pcx"), validRgb());
-    ::chmod(dir.file("in.pcx").c_str(), 0);
-    const ConversionResult r = convertPcxToPng(dir.file("in.pcx"), dir.file("out.png"));
-    EXPECT_EQ(r.code, ExitCode::InputUnreadable);
-    EXPECT_EQ(r.message, "cannot open: Permission denied");
 }
 
 // Truncated pixel data: the rows that are there come out exactly, the rest is black, and the

@@ -4,6 +4,7 @@
 // there all the time. The next run for the same output removes such a file once it is older than
 // any run takes, if it is ours; a younger one, another user's, or a folder stays.
 #include "ConvertHelper.h"
+#include "PosixFileSystems.h"
 #include "codec/AtomicOutputFile.h"
 
 #include <gtest/gtest.h>

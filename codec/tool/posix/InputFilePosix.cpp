@@ -1,8 +1,6 @@
-#include "codec/FileByteReader.h"
-
 #include "codec/CodecError.h"
+#include "codec/InputFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -48,8 +46,6 @@ int reopenForReading(int handle, const std::string &path)
     return byName;
 }
 
-} // namespace
-
 int openRegularFileForReading(const std::string &path, struct stat &info)
 {
     // The type is decided on a handle that opens nothing (O_PATH): a FIFO's waiting writer is not
@@ -79,44 +75,28 @@ int openRegularFileForReading(const std::string &path, struct stat &info)
     return fd;
 }
 
-FileByteReader::FileByteReader(int fd, uint64_t begin, uint64_t end, std::size_t bufferSize)
-    : fd_(fd), end_(end), fileOffset_(begin),
-      // No larger than the range, and not zero-filled: pread writes every byte before it is read.
-      capacity_(std::max<std::size_t>(1, std::size_t(std::min<uint64_t>(bufferSize, end > begin ? end - begin : 0)))),
-      buffer_(new uint8_t[capacity_])
-{}
+} // namespace
 
-bool FileByteReader::refill()
+InputFile::InputFile(const std::string &path)
 {
-    pos_ = filled_ = 0;
-    if (fileOffset_ >= end_)
-        return false;
-    const std::size_t want = std::size_t(std::min<uint64_t>(capacity_, end_ - fileOffset_));
+    struct stat st {};
+    handle_ = openRegularFileForReading(path, st);
+    size_ = uint64_t(st.st_size);
+    identity_ = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
+}
+
+InputFile::~InputFile()
+{
+    ::close(int(handle_));
+}
+
+std::size_t InputFile::readAt(uint8_t *out, std::size_t n, uint64_t offset) const
+{
     ssize_t got;
     do {
-        got = ::pread(fd_, buffer_.get(), want, off_t(fileOffset_));
+        got = ::pread(int(handle_), out, n, off_t(offset));
     } while (got < 0 && errno == EINTR);
     if (got < 0)
         throw CodecError(ExitCode::InputUnreadable, std::string("read error: ") + std::strerror(errno));
-    if (got == 0) {
-        end_ = fileOffset_; // the file shrank while we read it
-        return false;
-    }
-    filled_ = std::size_t(got);
-    fileOffset_ += uint64_t(got);
-    return true;
-}
-
-std::size_t FileByteReader::read(uint8_t *out, std::size_t n)
-{
-    std::size_t done = 0;
-    while (done < n) {
-        if (pos_ == filled_ && !refill())
-            break;
-        const std::size_t take = std::min(n - done, filled_ - pos_);
-        std::memcpy(out + done, buffer_.get() + pos_, take);
-        pos_ += take;
-        done += take;
-    }
-    return done;
+    return std::size_t(got);
 }

@@ -8,9 +8,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 constexpr uint64_t TrailingPaletteSize = 769; // 0x0C marker + 256 RGB triples
@@ -29,17 +26,11 @@ unsigned smallestDepthFor(unsigned maxIndex)
 
 } // namespace
 
-PcxReader::PcxReader(const std::string &path, uint64_t maxPixels)
+PcxReader::PcxReader(const std::string &path, uint64_t maxPixels) : file_(path), fileSize_(file_.size())
 {
-    struct stat st {};
-    fd_ = openRegularFileForReading(path, st);
-    fileSize_ = uint64_t(st.st_size);
-    device_ = uint64_t(st.st_dev);
-    inode_ = uint64_t(st.st_ino);
-
-    try {
+    { // everything read from the open file; it closes itself when this throws
         uint8_t head[PcxHeader::Size];
-        FileByteReader headReader(fd_, 0, fileSize_, PcxHeader::Size);
+        FileByteReader headReader(file_, 0, fileSize_, PcxHeader::Size);
         const std::size_t got = headReader.read(head, sizeof head);
         if (got == 0)
             throw CodecError(ExitCode::NotPcx, "not a PCX file (empty file)");
@@ -83,19 +74,12 @@ PcxReader::PcxReader(const std::string &path, uint64_t maxPixels)
         if (dropAlpha_)
             fullRow_.resize(std::size_t(header_.width) * 4);
         requireRows();
-        bytes_ = std::make_unique<FileByteReader>(fd_, PcxHeader::Size, dataEnd_);
+        bytes_ = std::make_unique<FileByteReader>(file_, PcxHeader::Size, dataEnd_);
         scanlines_ = std::make_unique<ScanlineReader>(*bytes_, header_.rleEncoded);
-    } catch (...) {
-        ::close(fd_);
-        throw;
     }
 }
 
-PcxReader::~PcxReader()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+PcxReader::~PcxReader() = default;
 
 // A header with not even one row of pixel data behind it describes no picture, and a big one with
 // data for only a sliver of its rows hardly more; writing its full size in black would only hand a
@@ -105,7 +89,7 @@ void PcxReader::requireRows()
     const uint32_t height = header_.height;
     const bool big = uint64_t(header_.width) * height > SliverCheckPixels;
     const uint32_t needed = big ? (height + MinRowsShare - 1) / MinRowsShare : 1;
-    FileByteReader bytes(fd_, PcxHeader::Size, dataEnd_);
+    FileByteReader bytes(file_, PcxHeader::Size, dataEnd_);
     ScanlineReader lines(bytes, header_.rleEncoded);
     uint32_t rows = 0;
     while (rows < needed && lines.readScanline(scanline_.data(), scanline_.size()) == scanline_.size())
@@ -121,14 +105,14 @@ void PcxReader::requireRows()
 uint8_t PcxReader::byteAt(uint64_t offset)
 {
     uint8_t b = 0;
-    FileByteReader one(fd_, offset, offset + 1, 1);
+    FileByteReader one(file_, offset, offset + 1, 1);
     one.read(&b, 1);
     return b;
 }
 
 PcxReader::ScanResult PcxReader::scanPixelData(uint64_t end)
 {
-    FileByteReader bytes(fd_, PcxHeader::Size, end);
+    FileByteReader bytes(file_, PcxHeader::Size, end);
     ScanlineReader lines(bytes, header_.rleEncoded);
     ScanResult result;
     const std::size_t n = scanline_.size();
@@ -191,7 +175,7 @@ void PcxReader::settle256ColourPalette()
     std::vector<uint8_t> paletteBytes;
     if (paletteAt) {
         paletteBytes.assign(768, 0);
-        FileByteReader reader(fd_, *paletteAt + 1, *paletteAt + TrailingPaletteSize);
+        FileByteReader reader(file_, *paletteAt + 1, *paletteAt + TrailingPaletteSize);
         const std::size_t got = reader.read(paletteBytes.data(), 768);
         if (got < 768) {
             // The missing colours, and a partly present last one, stay black.

@@ -13,8 +13,9 @@ struct OutputPlace {
         auto operator<=>(const Identity &) const = default;
     };
     Identity folder;
-    // Compared byte for byte, as Linux file systems compare names. A file system that ignores case
-    // (FAT) is not recognised: there "A.png" and "a.png" would be one place but count as two.
+    // Compared byte for byte. On Linux that is how file systems compare names (one that ignores
+    // case, FAT, is not recognised: there "A.png" and "a.png" would be one place but count as two);
+    // on Windows the name is stored case-folded, as Windows compares names.
     std::string name;
 
     auto operator<=>(const OutputPlace &) const = default;
