@@ -27,4 +27,8 @@ std::string defaultOutputPath(const std::string &input);
 
 std::string helpText();
 
+// The paragraph of the help on what may stand at the output and what happens to it, which differs
+// between the platforms (one definition in each platform's folder).
+const char *outputRulesHelp();
+
 inline constexpr uint32_t MaxFitWithin = 4096;
