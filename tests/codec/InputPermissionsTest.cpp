@@ -1,6 +1,7 @@
 // An input the user may not read is refused with the system's reason (POSIX permission bits; run
 // again as an unprivileged user, since root reads every file).
 #include "ConvertHelper.h"
+#include "PermissionTests.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,9 @@
 
 namespace {
 
-TEST(InputPermissions, NoReadPermission)
+TEST(InputAsNobody, NoReadPermission)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    SKIP_UNLESS_PERMISSIONS_BIND();
     TempFolder dir;
     writeFile(dir.file("in.pcx"), tinyPcx());
     ::chmod(dir.file("in.pcx").c_str(), 0);

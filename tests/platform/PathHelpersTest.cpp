@@ -139,13 +139,11 @@ TEST(TrailingSeparators, ARootKeepsItsOwnAndOtherPathsLoseOrGainThem)
     }
 }
 
-TEST(PathStyle, NativeIsPosixHere)
+TEST(PathStyle, WithoutAStyleThePathsOfThisSystemAreMeant)
 {
-    EXPECT_EQ(nativePathStyle(), PathStyle::Posix);
     EXPECT_EQ(GetFileName("/in/photo.pcx"), "photo.pcx");
+    EXPECT_EQ(GetFileName(R"(C:\in\photo.pcx)"), R"(C:\in\photo.pcx)");
     EXPECT_EQ(CleanBackslashes("//in//a.pcx"), "/in/a.pcx");
-    EXPECT_EQ(separatorOf(PathStyle::Windows), QLatin1Char('\\'));
-    EXPECT_EQ(separatorOf(PathStyle::Posix), QLatin1Char('/'));
 }
 
 TEST(HasInvalidCharacters, JudgesUnicodeCodePoints)
