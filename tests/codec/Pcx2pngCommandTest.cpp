@@ -148,7 +148,7 @@ TEST(Pcx2pngCommand, HelpDocumentsTheExitCodesAndVersionPrints)
     ProcessRun r = runPcx2png({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     for (const char *line : {"  0  converted", "  1  usage error", "  2  input cannot be read", "  3  not a PCX file",
-                             "  4  output cannot be written", "  5  refused", "  6  truncated pixel data"})
+                             "  4  output cannot be written", "  5  refused", "  6  truncated data"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
     r = runPcx2png({"--version"});
     EXPECT_EQ(r.exitCode, 0);
