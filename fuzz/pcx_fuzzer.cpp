@@ -6,11 +6,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <png.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -37,15 +36,8 @@ void checkReadable(const std::vector<uint8_t> &png)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const int fd = memfd_create("pcx", 0);
-    if (fd < 0)
-        std::abort();
-    if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size))
-        std::abort();
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
-
     try {
-        PcxReader reader(path, FuzzMaxPixels);
+        PcxReader reader(std::make_unique<MemoryBytes>(data, size), FuzzMaxPixels);
         MemorySink sink;
         PngWriterOptions options;
         // Both ways of compressing: the whole image in one go, or streaming.

@@ -1,11 +1,11 @@
 #include "codec/FileByteReader.h"
 
-#include "codec/InputFile.h"
+#include "codec/ByteSource.h"
 
 #include <algorithm>
 #include <cstring>
 
-FileByteReader::FileByteReader(const InputFile &file, uint64_t begin, uint64_t end, std::size_t bufferSize)
+FileByteReader::FileByteReader(const ByteSource &file, uint64_t begin, uint64_t end, std::size_t bufferSize)
     : file_(file), end_(end), fileOffset_(begin),
       // No larger than the range, and not zero-filled: a read writes every byte before it is read.
       capacity_(std::max<std::size_t>(1, std::size_t(std::min<uint64_t>(bufferSize, end > begin ? end - begin : 0)))),

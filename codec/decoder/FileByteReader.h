@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-class InputFile;
+class ByteSource;
 
-// Reads a byte range of an open input file front to back through a small buffer, so that memory does not
-// grow with the file. Read errors throw CodecError(InputUnreadable).
+// Reads a byte range of an input (a file or bytes in memory) front to back through a small buffer, so that memory does
+// not grow with the file. Read errors throw CodecError(InputUnreadable).
 class FileByteReader
 {
 public:
-    FileByteReader(const InputFile &file, uint64_t begin, uint64_t end, std::size_t bufferSize = 64 * 1024);
+    FileByteReader(const ByteSource &file, uint64_t begin, uint64_t end, std::size_t bufferSize = 64 * 1024);
 
     // Next byte, or -1 at the end of the range.
     int next()
@@ -43,7 +43,7 @@ public:
 private:
     bool refill();
 
-    const InputFile &file_;
+    const ByteSource &file_;
     uint64_t end_;
     uint64_t fileOffset_; // file offset just after the buffered bytes
     std::size_t capacity_;

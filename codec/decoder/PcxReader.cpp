@@ -2,6 +2,7 @@
 
 #include "codec/CodecError.h"
 #include "codec/FileByteReader.h"
+#include "codec/InputFile.h"
 #include "codec/PcxPalette.h"
 #include "codec/ScanlineReader.h"
 
@@ -26,11 +27,16 @@ unsigned smallestDepthFor(unsigned maxIndex)
 
 } // namespace
 
-PcxReader::PcxReader(const std::string &path, uint64_t maxPixels) : file_(path), fileSize_(file_.size())
+PcxReader::PcxReader(const std::string &path, uint64_t maxPixels)
+    : PcxReader(std::make_unique<InputFile>(path), maxPixels)
+{}
+
+PcxReader::PcxReader(std::unique_ptr<ByteSource> source, uint64_t maxPixels)
+    : file_(std::move(source)), fileSize_(file_->size())
 {
-    { // everything read from the open file; it closes itself when this throws
+    { // everything read from the source; an open file closes itself when this throws
         uint8_t head[PcxHeader::Size];
-        FileByteReader headReader(file_, 0, fileSize_, PcxHeader::Size);
+        FileByteReader headReader(*file_, 0, fileSize_, PcxHeader::Size);
         const std::size_t got = headReader.read(head, sizeof head);
         if (got == 0)
             throw CodecError(ExitCode::NotPcx, "not a PCX file (empty file)");
@@ -74,7 +80,7 @@ PcxReader::PcxReader(const std::string &path, uint64_t maxPixels) : file_(path),
         if (dropAlpha_)
             fullRow_.resize(std::size_t(header_.width) * 4);
         requireRows();
-        bytes_ = std::make_unique<FileByteReader>(file_, PcxHeader::Size, dataEnd_);
+        bytes_ = std::make_unique<FileByteReader>(*file_, PcxHeader::Size, dataEnd_);
         scanlines_ = std::make_unique<ScanlineReader>(*bytes_, header_.rleEncoded);
     }
 }
@@ -89,7 +95,7 @@ void PcxReader::requireRows()
     const uint32_t height = header_.height;
     const bool big = uint64_t(header_.width) * height > SliverCheckPixels;
     const uint32_t needed = big ? (height + MinRowsShare - 1) / MinRowsShare : 1;
-    FileByteReader bytes(file_, PcxHeader::Size, dataEnd_);
+    FileByteReader bytes(*file_, PcxHeader::Size, dataEnd_);
     ScanlineReader lines(bytes, header_.rleEncoded);
     uint32_t rows = 0;
     while (rows < needed && lines.readScanline(scanline_.data(), scanline_.size()) == scanline_.size())
@@ -105,14 +111,14 @@ void PcxReader::requireRows()
 uint8_t PcxReader::byteAt(uint64_t offset)
 {
     uint8_t b = 0;
-    FileByteReader one(file_, offset, offset + 1, 1);
+    FileByteReader one(*file_, offset, offset + 1, 1);
     one.read(&b, 1);
     return b;
 }
 
 PcxReader::ScanResult PcxReader::scanPixelData(uint64_t end)
 {
-    FileByteReader bytes(file_, PcxHeader::Size, end);
+    FileByteReader bytes(*file_, PcxHeader::Size, end);
     ScanlineReader lines(bytes, header_.rleEncoded);
     ScanResult result;
     const std::size_t n = scanline_.size();
@@ -175,7 +181,7 @@ void PcxReader::settle256ColourPalette()
     std::vector<uint8_t> paletteBytes;
     if (paletteAt) {
         paletteBytes.assign(768, 0);
-        FileByteReader reader(file_, *paletteAt + 1, *paletteAt + TrailingPaletteSize);
+        FileByteReader reader(*file_, *paletteAt + 1, *paletteAt + TrailingPaletteSize);
         const std::size_t got = reader.read(paletteBytes.data(), 768);
         if (got < 768) {
             // The missing colours, and a partly present last one, stay black.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codec/InputFile.h"
+#include "codec/ByteSource.h"
 #include "codec/PcxHeader.h"
 #include "codec/PngFormat.h"
 #include "codec/ScanlineUnpacker.h"
@@ -29,6 +29,8 @@ public:
     // Throws CodecError: InputUnreadable when the file cannot be opened or read, NotPcx when it is
     // not a PCX file we can decode.
     explicit PcxReader(const std::string &path, uint64_t maxPixels = MaxPcxPixels);
+    // The same over bytes from anywhere (memory, for tests and the fuzzer).
+    explicit PcxReader(std::unique_ptr<ByteSource> source, uint64_t maxPixels = MaxPcxPixels);
     ~PcxReader();
     PcxReader(const PcxReader &) = delete;
     PcxReader &operator=(const PcxReader &) = delete;
@@ -54,8 +56,8 @@ public:
     bool paletteMissing() const { return paletteMissing_; }
 
     // Device and inode of the open file, to recognise it under another name.
-    uint64_t device() const { return file_.identity().device; }
-    uint64_t inode() const { return file_.identity().inode; }
+    uint64_t device() const { return file_->identity().device; }
+    uint64_t inode() const { return file_->identity().inode; }
 
 private:
     struct ScanResult {
@@ -69,7 +71,7 @@ private:
     void requireRows();
     uint8_t byteAt(uint64_t offset);
 
-    InputFile file_;
+    std::unique_ptr<ByteSource> file_;
     uint64_t fileSize_ = 0;
     PcxHeader header_;
     PngFormat format_;
