@@ -8,6 +8,7 @@
 #include "app/Skin.h"
 #include "app/Twips.h"
 #include "app/UntrappedFailure.h"
+#include "core/PathHelpers.h"
 #include "filelist/FileListModel.h"
 #include "filelist/SampleFiles.h"
 #include "helpers/ApplicationTitle.h"
@@ -15,7 +16,6 @@
 #include "helpers/FolderPicker.h"
 #include "platform/DesktopFolder.h"
 #include "platform/EventLoopYield.h"
-#include "platform/PathHelpers.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
@@ -319,7 +319,7 @@ void Form1::PushButton9_Click()
     trap.run(104, [&] { LastFolderDot = chosen; });
     trap.run(104, [&] { WriteSetting(QStringLiteral("LastFolderDot"), LastFolderDot); });
     // A root such as "/" already ends with its separator and is taken as it is.
-    if (trap.test(104, [&] { return !EndsWithSeparator(chosen); }))
+    if (trap.test(104, [&] { return !EndsWithSeparator(chosen.toStdString()); }))
         trap.run(106, [&] { Text1->setText(chosen + QDir::separator()); });
     else
         trap.run(108, [&] { Text1->setText(chosen); });

@@ -5,10 +5,10 @@
 #include "conversion/ConversionRun.h"
 #include "conversion/ConversionWindow.h"
 #include "conversion/ProgressDisplay.h"
+#include "core/Failure.h"
 #include "filelist/FileListModel.h"
 #include "helpers/ApplicationTitle.h"
 #include "helpers/Dialogs.h"
-#include "platform/Failure.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -41,7 +41,7 @@ public:
     QString rowText(int row) const override
     {
         if (row < 1 || row > window_->FileList->count())
-            throw Failure(QStringLiteral("Invalid row: %1").arg(row));
+            throw Failure(QStringLiteral("Invalid row: %1").arg(row).toStdString());
         return window_->FileList->text(row);
     }
     bool option1() const override { return window_->Option1->isChecked(); }

@@ -5,6 +5,7 @@
 #include "app/Form1.h"
 #include "app/PushButton.h"
 #include "app/UntrappedFailure.h"
+#include "core/PathHelpers.h"
 #include "filelist/DragAndDrop.h"
 #include "filelist/FileListModel.h"
 #include "filelist/FolderFiles.h"
@@ -16,7 +17,6 @@
 #include "helpers/ErrorTrap.h"
 #include "helpers/FolderPicker.h"
 #include "platform/EventLoopYield.h"
-#include "platform/PathHelpers.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
@@ -35,8 +35,8 @@ constexpr DragScrollBand dragScrollBand{304, 365};
 // The folder part of a path as a folder picker gives it: no trailing separator except a root's.
 QString folderOfFile(const QString &path)
 {
-    QString folder = GetFolderPath(path);
-    if (!folder.isEmpty() && !IsRootFolder(folder))
+    QString folder = QString::fromStdString(GetFolderPath(path.toStdString()));
+    if (!folder.isEmpty() && !IsRootFolder(folder.toStdString()))
         folder.chop(1);
     return folder;
 }
@@ -95,12 +95,14 @@ void Form1::PushButton1_Click()
     }
     // Several files: each row is folder, separator and name, cleaned of the doubled separator a
     // root folder would give.
-    const QChar separator = separatorOf(nativePathStyle());
+    const QChar separator = QLatin1Char(separatorOf(nativePathStyle()));
     QStringList rows;
     for (const QString &file : std::as_const(picked)) {
         QString path;
-        trap.run(136, [&] { path = folderOfFile(file) + separator + GetFileName(file); });
-        trap.run(138, [&] { path = CleanBackslashes(path); });
+        trap.run(136, [&] {
+            path = folderOfFile(file) + separator + QString::fromStdString(GetFileName(file.toStdString()));
+        });
+        trap.run(138, [&] { path = QString::fromStdString(CleanBackslashes(path.toStdString())); });
         rows.append(path);
     }
     trap.run(140, [&] { FileList->append(rows); });
@@ -136,7 +138,7 @@ void Form1::PushButton4_Click()
 
     trap.run(112, [&] { setMousePointer(MousePointer::Busy); });
     QStringList folders;
-    trap.run(114, [&] { folders = QStringList{chosen + separatorOf(nativePathStyle())}; });
+    trap.run(114, [&] { folders = QStringList{chosen + QLatin1Char(separatorOf(nativePathStyle()))}; });
     EventLoopYield yield;
     trap.run(116, [&] { GetSubDirectories2016(folders, true, yield, ReportApplicationError); });
     // The answer is used as typed: "*" gives "*.*", ".txt" gives "*..txt".

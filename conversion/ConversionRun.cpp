@@ -6,9 +6,9 @@
 #include "conversion/ProgressDisplay.h"
 #include "conversion/ShellAndWait.h"
 #include "conversion/TickSource.h"
-#include "platform/Failure.h"
+#include "core/Failure.h"
+#include "core/PathHelpers.h"
 #include "platform/FileProbes.h"
-#include "platform/PathHelpers.h"
 #include "platform/PrivateInstall.h"
 
 #include <QCoreApplication>
@@ -82,7 +82,7 @@ void ConversionRun::prepare()
         try {
             step();
         } catch (const Failure &failure) {
-            converterRefusal_ = failure.description();
+            converterRefusal_ = QString::fromStdString(failure.description());
             throw;
         }
     };
@@ -110,10 +110,13 @@ void ConversionRun::beginFile()
         // The share of files begun, against the row count of this moment.
         const int rows = window_->rowCount();
         if (rows == 0)
-            throw Failure(QStringLiteral("Division by zero"), 11);
+            throw Failure("Division by zero", ErrorNumber::DivisionByZero);
         window_->progressBar().setValue(int(std::nearbyint(double(fileIndex_) / rows * 100.0)));
     });
-    trap_.run(124, [&] { window_->progressBar().setText(QStringLiteral("Processing: ") + GetFileName(input_)); });
+    trap_.run(124, [&] {
+        window_->progressBar().setText(QStringLiteral("Processing: ")
+                                       + QString::fromStdString(GetFileName(input_.toStdString())));
+    });
     yieldThen(&ConversionRun::launchFile); // 126
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PathHelpers.h"
+#include "core/PathHelpers.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "filelist/DragAndDrop.h"
 
+#include "core/PathHelpers.h"
 #include "filelist/FolderScan.h"
 #include "filelist/VisitedFolders.h"
 #include "platform/EventLoopYield.h"
 #include "platform/FileProbes.h"
-#include "platform/PathHelpers.h"
 
 #include <QDir>
 #include <QMimeData>
@@ -53,7 +53,7 @@ bool stillThere(const QString &path)
 void AddDroppedItems(const QStringList &items, EventLoopYield &yield, const AddRows &addRows,
                      const FailureReporter &reportFailure)
 {
-    const QChar separator = separatorOf(nativePathStyle());
+    const QChar separator = QLatin1Char(separatorOf(nativePathStyle()));
     VisitedFolders visited; // shared by the whole drop: each folder's files are listed once
     QStringList files;      // dropped files wait here so that a run of them is one insertion
     const auto handOverFiles = [&] {

@@ -1,10 +1,10 @@
 #include "filelist/FolderFiles.h"
 
+#include "core/PathHelpers.h"
 #include "helpers/ErrorTrap.h"
 #include "platform/EventLoopYield.h"
 #include "platform/FileProbes.h"
 #include "platform/FolderListing.h"
-#include "platform/PathHelpers.h"
 
 namespace {
 constexpr int hiddenArchive = FileAttribute::Hidden | FileAttribute::Archive; // 34
@@ -16,7 +16,7 @@ void AddFilesOfFolders(const QStringList &folders, const QString &pattern, Event
 {
     ErrorTrap quiet; // without the caller's trap a failing step just ends the current item
     ErrorTrap &steps = trap ? *trap : quiet;
-    const QChar separator = separatorOf(nativePathStyle());
+    const QChar separator = QLatin1Char(separatorOf(nativePathStyle()));
     QStringList pending;
     const auto handOver = [&] {
         if (!yield.due())
@@ -53,7 +53,7 @@ void AddFilesOfFolders(const QStringList &folders, const QString &pattern, Event
             // the value 34; the others spare reading the attributes.
             const bool mayBeHidden = name.startsWith(QLatin1Char('.'));
             if (steps.test(132, [&] { return !mayBeHidden || FileAttributesOf(path) != hiddenArchive; }))
-                pending.append(CleanBackslashes(path));
+                pending.append(QString::fromStdString(CleanBackslashes(path.toStdString())));
         }
     }
     if (!pending.isEmpty())

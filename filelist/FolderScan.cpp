@@ -1,12 +1,12 @@
 #include "filelist/FolderScan.h"
 
+#include "core/Failure.h"
+#include "core/PathHelpers.h"
 #include "filelist/VisitedFolders.h"
 #include "helpers/ErrorTrap.h"
 #include "platform/EventLoopYield.h"
-#include "platform/Failure.h"
 #include "platform/FileProbes.h"
 #include "platform/FolderListing.h"
-#include "platform/PathHelpers.h"
 
 namespace {
 const QString scanTag = QStringLiteral("Tolvanic2021/08/31.AddFolder.GetSubDirectories2016");
@@ -15,7 +15,7 @@ constexpr int pathLimit = 260;
 // Hidden system folders (junction points among them) are not entered; only these exact values stop a folder.
 bool attributesStopFolder(const QString &folder)
 {
-    if (IsRootFolder(folder))
+    if (IsRootFolder(folder.toStdString()))
         return false;
     const int attributes = FileAttributesOf(folder);
     return attributes == 1046 || attributes == 22;
@@ -25,7 +25,7 @@ bool attributesStopFolder(const QString &folder)
 // because permission is denied or it is gone is taken out of level.
 QStringList expandLevel(QStringList &level, EventLoopYield &yield, VisitedFolders &visited)
 {
-    const QChar separator = separatorOf(nativePathStyle());
+    const QChar separator = QLatin1Char(separatorOf(nativePathStyle()));
     const QStringList entries = level;
     QStringList next;
     for (const QString &current : entries) {
@@ -40,7 +40,7 @@ QStringList expandLevel(QStringList &level, EventLoopYield &yield, VisitedFolder
             const QList<FolderEntry> children = ListFolder(current, ListedEntries::FoldersOnly);
             for (const FolderEntry &child : children) {
                 yield();
-                if (!child.isFolder || child.name.size() >= pathLimit || HasInvalidCharacters(child.name)
+                if (!child.isFolder || child.name.size() >= pathLimit || HasInvalidCharacters(child.name.toStdString())
                     || child.name.contains(QLatin1Char('?')))
                     continue;
                 if (!visited.insert(child.device, child.inode))
@@ -48,7 +48,7 @@ QStringList expandLevel(QStringList &level, EventLoopYield &yield, VisitedFolder
                 next.append(current + child.name + separator);
             }
         } catch (const Failure &failure) {
-            if (failure.code() == Failure::PermissionDenied || failure.code() == Failure::PathNotFound)
+            if (failure.code() == ErrorNumber::PermissionDenied || failure.code() == ErrorNumber::PathNotFound)
                 level.removeOne(current);
         }
     }

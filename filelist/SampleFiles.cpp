@@ -1,11 +1,11 @@
 #include "filelist/SampleFiles.h"
 
+#include "core/PathHelpers.h"
 #include "filelist/FileListModel.h"
 #include "helpers/ApplicationTitle.h"
 #include "helpers/Dialogs.h"
 #include "platform/FileProbes.h"
 #include "platform/FolderListing.h"
-#include "platform/PathHelpers.h"
 #include "platform/SettingsStore.h"
 
 #include <QUrl>
@@ -15,7 +15,7 @@ const QString snapshotKey = QStringLiteral("Snapshot");
 
 QString samplesFolder(const QString &programFolder)
 {
-    const QChar separator = separatorOf(nativePathStyle());
+    const QChar separator = QLatin1Char(separatorOf(nativePathStyle()));
     return programFolder + separator + QStringLiteral("Samples") + separator;
 }
 } // namespace

@@ -1,6 +1,6 @@
 #include "helpers/ErrorTrap.h"
 
-#include "platform/Failure.h"
+#include "core/Failure.h"
 
 #include <exception>
 #include <utility>
@@ -14,7 +14,7 @@ QString DescribeCurrentException()
     try {
         throw;
     } catch (const Failure &failure) {
-        return failure.description();
+        return QString::fromStdString(failure.description());
     } catch (const std::exception &e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {

@@ -1,7 +1,7 @@
 #include "platform/FileProbes.h"
 
+#include "core/PathHelpers.h"
 #include "platform/FileSystemErrors.h"
-#include "platform/PathHelpers.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -33,14 +33,14 @@ bool IsFolder(const QString &path)
 namespace {
 bool nameIsHidden(const QString &path)
 {
-    const QString name = GetFileName(path);
+    const QString name = QString::fromStdString(GetFileName(path.toStdString()));
     return name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") && name != QLatin1String("..");
 }
 } // namespace
 
 int FileAttributesOf(const QString &path)
 {
-    const QString cut = WithoutTrailingSeparator(path); // a root keeps one "/"
+    const QString cut = QString::fromStdString(WithoutTrailingSeparator(path.toStdString())); // a root keeps one "/"
     const QByteArray native = QFile::encodeName(cut);
     if (native.isEmpty())
         throwFileSystemFailure(ENOENT, path);

@@ -1,6 +1,6 @@
 #include "platform/FileSystemErrors.h"
 
-#include "platform/Failure.h"
+#include "core/Failure.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,13 +15,13 @@ void throwFileSystemFailure(int error, const QString &path)
     switch (error) {
     case EACCES:
     case EPERM:
-        throw Failure(QStringLiteral("Permission denied: %1").arg(path), Failure::PermissionDenied);
+        throw Failure(QStringLiteral("Permission denied: %1").arg(path).toStdString(), ErrorNumber::PermissionDenied);
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-        throw Failure(QStringLiteral("Path not found: %1").arg(path), Failure::PathNotFound);
+        throw Failure(QStringLiteral("Path not found: %1").arg(path).toStdString(), ErrorNumber::PathNotFound);
     default:
-        throw Failure(QStringLiteral("%1: %2").arg(path, SystemErrorText(error)));
+        throw Failure(QStringLiteral("%1: %2").arg(path, SystemErrorText(error)).toStdString());
     }
 }

@@ -1,10 +1,10 @@
 #include "platform/FolderListing.h"
 
-#include "platform/Failure.h"
+#include "core/Failure.h"
+#include "core/PathHelpers.h"
+#include "core/WildcardMatch.h"
 #include "platform/FileProbes.h"
 #include "platform/FileSystemErrors.h"
-#include "platform/PathHelpers.h"
-#include "platform/WildcardMatch.h"
 
 #include <QFile>
 
@@ -90,14 +90,14 @@ QList<FolderEntry> ListFolder(const QString &folder, ListedEntries which)
     return entries;
 }
 
-QStringList ListOpenableFiles(const QString &folder, const std::function<bool(const QString &name)> &nameFilter)
+QStringList ListOpenableFiles(const QString &folder, const std::function<bool(std::string_view name)> &nameFilter)
 {
     QStringList names;
     forEachEntry(folder, [&](int folderFd, const dirent &d) {
         if (d.d_type == DT_DIR || isSpecial(d.d_type))
             return;
         QString decoded;
-        if (decodeName(d.d_name, decoded) && nameFilter(decoded)
+        if (decodeName(d.d_name, decoded) && nameFilter(std::string_view(d.d_name))
             && CanOpenFileAt(folderFd, d.d_name, d.d_type == DT_REG))
             names.append(std::move(decoded));
     });
@@ -106,12 +106,13 @@ QStringList ListOpenableFiles(const QString &folder, const std::function<bool(co
 
 QStringList GetFilesInFolder(const QString &folder, const QString &pattern)
 {
-    const QString prefix = EndsWithSeparator(folder) ? folder : folder + separatorOf(nativePathStyle());
-    const WildcardPattern wildcard(pattern);
+    const QString prefix =
+        EndsWithSeparator(folder.toStdString()) ? folder : folder + QLatin1Char(separatorOf(nativePathStyle()));
+    const WildcardPattern wildcard(pattern.toStdString());
     try {
-        return ListOpenableFiles(prefix, [&](const QString &name) { return wildcard.matches(name); });
+        return ListOpenableFiles(prefix, [&](std::string_view name) { return wildcard.matches(name); });
     } catch (const Failure &failure) {
-        if (failure.code() == Failure::PathNotFound)
+        if (failure.code() == ErrorNumber::PathNotFound)
             return {};
         throw;
     }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string_view>
 
 // One name in a folder. isFolder follows symbolic links, as a link to a folder is entered like
 // the folder itself; folderId names the folder it leads to (device and inode), so a walk can tell
@@ -29,16 +30,15 @@ enum class ListedEntries { All, FoldersOnly };
 // Throws Failure with code 76 (path not found) or 70 (permission denied) when it cannot be listed.
 QList<FolderEntry> ListFolder(const QString &folder, ListedEntries which = ListedEntries::All);
 
-// The names of the files in folder that nameFilter accepts and that this process may open for
-// reading (regular files, links followed), in the order the file system gives them; names that
-// are no text in the file-name encoding are left out. Each file is judged by its type before it
-// is opened (FIFOs and devices never are), relative to the open folder, which spares walking its
-// whole path again.
-// Throws like ListFolder.
-QStringList ListOpenableFiles(const QString &folder, const std::function<bool(const QString &name)> &nameFilter);
+// The names of the files in folder that nameFilter accepts (it is shown the name's UTF-8 bytes)
+// and that this process may open for reading (regular files, links followed), in the order the
+// file system gives them; names that are no text in the file-name encoding are left out. Each file
+// is judged by its type before it is opened (FIFOs and devices never are), relative to the open
+// folder, which spares walking its whole path again. Throws like ListFolder.
+QStringList ListOpenableFiles(const QString &folder, const std::function<bool(std::string_view name)> &nameFilter);
 
 // The names (no folder part) of the files in folder that match the wildcard pattern ("*.*",
-// "*.pcx", matched as a Windows listing would, see platform/WildcardMatch.h) and that the program
+// "*.pcx", matched as a Windows listing would, see core/WildcardMatch.h) and that the program
 // can open for reading (regular files, links followed), in the order the file system gives them.
 // Hidden files are included, folders never. The folder may end with a separator or not. A folder that does not exist
 // gives an empty list; one that cannot be listed throws Failure (code 70 when permission is denied).

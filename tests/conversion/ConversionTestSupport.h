@@ -3,7 +3,7 @@
 #include "conversion/ConversionWindow.h"
 #include "conversion/ProgressDisplay.h"
 #include "conversion/TickSource.h"
-#include "platform/Failure.h"
+#include "core/Failure.h"
 #include "support/TempEnvironment.h"
 
 #include <QList>
@@ -77,7 +77,7 @@ public:
     QString rowText(int row) const override
     {
         if (row < 1 || row > s_.rows.size())
-            throw Failure(QStringLiteral("Invalid row"));
+            throw Failure("Invalid row");
         return s_.rows[row - 1];
     }
     bool option1() const override { return s_.option1; }

@@ -2,7 +2,7 @@
 // reporter, and the procedure going on with the next statement.
 #include "helpers/ErrorTrap.h"
 
-#include "platform/Failure.h"
+#include "core/Failure.h"
 #include "support/RecordedReports.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ TEST(ErrorTrapTest, FailingStatementIsReportedAndTheNextOneRuns)
 
     EXPECT_TRUE(trap.run(100, [&] { ran << "100"; }));
     EXPECT_FALSE(trap.run(102, [&] {
-        throw Failure(QStringLiteral("Path not found"), Failure::PathNotFound);
+        throw Failure("Path not found", ErrorNumber::PathNotFound);
         kept = QStringLiteral("assigned");
     }));
     EXPECT_FALSE(trap.run(104, [&] { throw std::runtime_error("disk on fire"); }));
@@ -51,7 +51,7 @@ TEST(ErrorTrapTest, FailingDecisionTestTakesTheTrueBranch)
     EXPECT_FALSE(trap.test(142, [] { return false; }));
     EXPECT_TRUE(reports.list.isEmpty());
 
-    EXPECT_TRUE(trap.test(142, []() -> bool { throw Failure(QStringLiteral("Object required")); }));
+    EXPECT_TRUE(trap.test(142, []() -> bool { throw Failure("Object required"); }));
     ASSERT_EQ(reports.list.size(), 1);
     EXPECT_EQ(reports.list[0].description, QStringLiteral("Object required"));
     EXPECT_EQ(reports.list[0].lineLabel, 142);
@@ -65,7 +65,7 @@ TEST(ErrorTrapTest, LoopGoesOnAfterAFailingPass)
     for (int i = 0; i < 4; ++i) {
         trap.run(110, [&] {
             if (i % 2)
-                throw Failure(QStringLiteral("Permission denied"), Failure::PermissionDenied);
+                throw Failure("Permission denied", ErrorNumber::PermissionDenied);
         });
         trap.run(112, [&] { ++passes; });
     }
@@ -77,7 +77,7 @@ TEST(ErrorTrapTest, QuietTrapSkipsTheFailingStatementAndCountsAFailingTestAsNotP
 {
     ErrorTrap quiet;
     int after = 0;
-    EXPECT_FALSE(quiet.run(100, [] { throw Failure(QStringLiteral("Permission denied")); }));
+    EXPECT_FALSE(quiet.run(100, [] { throw Failure("Permission denied"); }));
     EXPECT_TRUE(quiet.run(102, [&] { ++after; }));
     EXPECT_EQ(after, 1);
     EXPECT_TRUE(quiet.test(104, [] { return true; }));

@@ -1,6 +1,6 @@
 #include "platform/FileProbes.h"
 
-#include "platform/Failure.h"
+#include "core/Failure.h"
 #include "support/PermissionTests.h"
 #include "support/TempTree.h"
 
@@ -57,7 +57,7 @@ TEST(FileAttributes, FailuresCarryTheirCodes)
             FileAttributesOf(path);
             ADD_FAILURE() << "no failure for " << path.toStdString();
         } catch (const Failure &failure) {
-            EXPECT_EQ(failure.code(), Failure::PathNotFound) << path.toStdString();
+            EXPECT_EQ(failure.code(), ErrorNumber::PathNotFound) << path.toStdString();
         }
     }
 }
@@ -72,7 +72,7 @@ TEST(FileAttributesPermissions, ALockedFolderDeniesWhatIsInside)
         FileAttributesOf(tree.at("locked/inner.pcx"));
         ADD_FAILURE() << "no failure behind a locked folder";
     } catch (const Failure &failure) {
-        EXPECT_EQ(failure.code(), Failure::PermissionDenied);
+        EXPECT_EQ(failure.code(), ErrorNumber::PermissionDenied);
     }
     chmod(QFile::encodeName(tree.at("locked")).constData(), 0755);
 }

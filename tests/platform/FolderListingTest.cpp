@@ -1,6 +1,6 @@
 #include "platform/FolderListing.h"
 
-#include "platform/Failure.h"
+#include "core/Failure.h"
 #include "platform/FileProbes.h"
 #include "support/OpenWatch.h"
 #include "support/PermissionTests.h"
@@ -93,7 +93,7 @@ TEST(FileProbesPermissions, UnreadableFolderFailsAndUnreadableFileIsNotListed)
         GetFilesInFolder(tree.at("locked"), "*.*");
         ADD_FAILURE() << "listing a folder without permission succeeded";
     } catch (const Failure &failure) {
-        EXPECT_EQ(failure.code(), Failure::PermissionDenied);
+        EXPECT_EQ(failure.code(), ErrorNumber::PermissionDenied);
     }
     chmod(QFile::encodeName(tree.at("locked")).constData(), 0755);
 

@@ -1,4 +1,4 @@
-#include "platform/WildcardMatch.h"
+#include "core/WildcardMatch.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +50,16 @@ TEST(WildcardMatch, MatchesAsAWindowsListingWould)
         {"*.p cx", "a.p cx", true},
         {"photo.pcx", "photo.pcx", true},
         {"photo.pcx", "photo2.pcx", false},
+        // letter case beyond ASCII, as the system folds it
+        {"ä*.pcx", "ÄPFEL.PCX", true},
+        {"*.pcx", "ÉTÉ.PCX", true},
+        {"été.*", "ÉTÉ", true},
+        {"?té.pcx", "été.pcx", true},
         // many stars stay quick
         {"*a*a*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
     };
     for (const WildcardCase &c : cases)
-        EXPECT_EQ(WildcardPattern(QString::fromUtf8(c.pattern)).matches(QString::fromUtf8(c.name)), c.matches)
-            << c.pattern << " vs " << c.name;
+        EXPECT_EQ(WildcardPattern(c.pattern).matches(c.name), c.matches) << c.pattern << " vs " << c.name;
 }
 
 } // namespace

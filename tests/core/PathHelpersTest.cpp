@@ -1,20 +1,22 @@
-#include "platform/PathHelpers.h"
-
-#include <QList>
+#include "core/PathHelpers.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 struct PathCase {
     PathStyle style;
-    QString input;
-    QString expected;
+    std::string input;
+    std::string expected;
 };
 
 void PrintTo(const PathCase &c, std::ostream *os)
 {
-    *os << (c.style == PathStyle::Windows ? "Windows " : "Posix ") << '"' << c.input.toStdString() << '"';
+    *os << (c.style == PathStyle::Windows ? "Windows " : "Posix ") << '"' << c.input << '"';
 }
 
 constexpr PathStyle W = PathStyle::Windows;
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(PathHelpers, GetFolderPathTable,
 
 TEST(RemoveExtension, CutsBeforeTheLastDotUnlessItIsTheFirstCharacter)
 {
-    const QList<std::pair<QString, QString>> cases = {
+    const std::vector<std::pair<std::string, std::string>> cases = {
         {"a.b.pcx", "a.b"},
         {"photo.pcx", "photo"},
         {".pcx", ".pcx"},
@@ -69,7 +71,7 @@ TEST(RemoveExtension, CutsBeforeTheLastDotUnlessItIsTheFirstCharacter)
         {"ñandú.pcx", "ñandú"},
     };
     for (const auto &[input, expected] : cases)
-        EXPECT_EQ(RemoveExtension(input), expected) << input.toStdString();
+        EXPECT_EQ(RemoveExtension(input), expected) << input;
 }
 
 class CleanBackslashesTable : public ::testing::TestWithParam<PathCase>
@@ -108,10 +110,10 @@ TEST(TrailingSeparators, ARootKeepsItsOwnAndOtherPathsLoseOrGainThem)
 {
     struct Case {
         PathStyle style;
-        QString path;
+        std::string path;
         bool root;
-        QString without; // WithoutTrailingSeparator
-        QString withOne; // WithOneTrailingSeparator
+        std::string without; // WithoutTrailingSeparator
+        std::string withOne; // WithOneTrailingSeparator
     };
     const Case cases[] = {
         {P, "/", true, "/", "/"},
@@ -131,7 +133,7 @@ TEST(TrailingSeparators, ARootKeepsItsOwnAndOtherPathsLoseOrGainThem)
         {W, R"(\)", true, R"(\)", R"(\)"},
     };
     for (const Case &c : cases) {
-        const std::string shown = c.path.toStdString();
+        const std::string &shown = c.path;
         EXPECT_EQ(IsRootFolder(c.path, c.style), c.root) << shown;
         EXPECT_EQ(WithoutTrailingSeparator(c.path, c.style), c.without) << shown;
         EXPECT_EQ(WithOneTrailingSeparator(c.path, c.style), c.withOne) << shown;
@@ -144,31 +146,33 @@ TEST(PathStyle, NativeIsPosixHere)
     EXPECT_EQ(nativePathStyle(), PathStyle::Posix);
     EXPECT_EQ(GetFileName("/in/photo.pcx"), "photo.pcx");
     EXPECT_EQ(CleanBackslashes("//in//a.pcx"), "/in/a.pcx");
-    EXPECT_EQ(separatorOf(PathStyle::Windows), QLatin1Char('\\'));
-    EXPECT_EQ(separatorOf(PathStyle::Posix), QLatin1Char('/'));
+    EXPECT_EQ(separatorOf(PathStyle::Windows), '\\');
+    EXPECT_EQ(separatorOf(PathStyle::Posix), '/');
 }
 
 TEST(HasInvalidCharacters, JudgesUnicodeCodePoints)
 {
-    const QList<std::pair<QString, bool>> cases = {
+    const std::vector<std::pair<std::string, bool>> cases = {
         {"", false},
         {"Photos 2021", false},
         {"a.b-c_d (1)", false},
-        {QString::fromUtf8("Ästhetik"), false},   // 196: above 159
-        {QString::fromUtf8("\u00A0nbsp"), false}, // 160 is the first allowed after the gap
-        {QString::fromUtf8("日本語"), false},     // any Unicode letter is fine here
-        {QString::fromUtf8("emoji 😀"), false},    // a surrogate pair is one code point
+        {"Ästhetik", false},   // 196: above 159
+        {"\u00A0nbsp", false}, // 160 is the first allowed after the gap
+        {"日本語", false},     // any Unicode letter is fine here
+        {"emoji 😀", false},    // a surrogate pair is one code point
         {"tab\there", true},
-        {QString(QChar(31)), true},
+        {"\x1F", true},
         {"what?", true},
-        {QString(QChar(127)), true},
-        {QString("x") + QChar(0x80) + "y", true},
-        {QString(QChar(159)), true},
-        {QString("bad") + QChar(0xFFFD), true}, // bytes the file-name encoding could not decode
-        {QString("lone") + QChar(0xD800), true},
+        {"\x7F", true},
+        {"x\u0080y", true},
+        {"\u009F", true},
+        {"bad\uFFFD", true},         // what a decoder puts for bytes it could not decode
+        {"raw \xC3(", true},         // bytes that are no UTF-8
+        {"overlong \xC0\xAF", true}, // an overlong "/"
+        {"lone \xED\xA0\x80", true}, // a lone surrogate, as CESU-8 writes it
     };
     for (const auto &[name, invalid] : cases)
-        EXPECT_EQ(HasInvalidCharacters(name), invalid) << name.toStdString();
+        EXPECT_EQ(HasInvalidCharacters(name), invalid) << name;
 }
 
 } // namespace
