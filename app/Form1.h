@@ -86,8 +86,8 @@ public:
     void ListView1_MouseDown(Qt::MouseButton button);
     void ListView1_MouseMove(Qt::MouseButtons buttons, const QPoint &pos);
     void ListView1_MouseUp(Qt::MouseButton button);
-    Qt::DropAction ListView1_OLEDragOver(const QMimeData *data, Qt::DropAction proposed, Qt::DropActions possible);
-    void ListView1_OLEDragDrop(const QMimeData *data);
+    Qt::DropAction ListView1_OLEDragOver(const QMimeData *mime, Qt::DropAction proposed, Qt::DropActions possible);
+    void ListView1_OLEDragDrop(const QMimeData *mime);
 
     // ---- Conversion handler (app/Form1Conversion.cpp) ----
     void PushButton2_Click();

@@ -1,5 +1,6 @@
 // The file list's handlers: adding files by dialog, by folder scan, by drag and drop and from
 // the samples; removing and clearing rows; moving a row by dragging it.
+#include "app/AddFilesDialog.h"
 #include "app/ErrorReport.h"
 #include "app/FileListView.h"
 #include "app/Form1.h"
@@ -69,12 +70,12 @@ void Form1::connectFileListHandlers()
     });
     connect(ListView1, &FileListView::mouseUp, this,
             [this](Qt::MouseButton button) { RunWithoutTrap([&] { ListView1_MouseUp(button); }); });
-    ListView1->dragOverHandler = [this](const QMimeData *data, Qt::DropAction proposed, Qt::DropActions possible) {
+    ListView1->dragOverHandler = [this](const QMimeData *mime, Qt::DropAction proposed, Qt::DropActions possible) {
         Qt::DropAction action = Qt::IgnoreAction;
-        RunWithoutTrap([&] { action = ListView1_OLEDragOver(data, proposed, possible); });
+        RunWithoutTrap([&] { action = ListView1_OLEDragOver(mime, proposed, possible); });
         return action;
     };
-    ListView1->dropHandler = [this](const QMimeData *data) { RunWithoutTrap([&] { ListView1_OLEDragDrop(data); }); };
+    ListView1->dropHandler = [this](const QMimeData *mime) { RunWithoutTrap([&] { ListView1_OLEDragDrop(mime); }); };
 }
 
 // ---- Adding files with the open-file dialog ----
@@ -83,10 +84,7 @@ void Form1::PushButton1_Click()
 {
     ErrorTrap trap(addFilesTag, ReportApplicationError);
     QStringList picked;
-    trap.run(112, [&] {
-        picked = dialogs().openFiles(this, QStringLiteral("Add File(s) - Hold Ctrl to select multiple files"),
-                                     QStringLiteral("PCX Files (*.pcx)"));
-    });
+    trap.run(112, [&] { picked = dialogs().openFiles(this, addFilesDialogTitle(), addFilesFilter()); });
     if (trap.test(114, [&] { return picked.isEmpty(); }))
         return;
     if (picked.size() == 1) {
@@ -228,16 +226,16 @@ void Form1::ListView1_MouseUp(Qt::MouseButton)
 
 // ---- Drag and drop of files and folders from outside ----
 
-Qt::DropAction Form1::ListView1_OLEDragOver(const QMimeData *data, Qt::DropAction proposed, Qt::DropActions possible)
+Qt::DropAction Form1::ListView1_OLEDragOver(const QMimeData *mime, Qt::DropAction proposed, Qt::DropActions possible)
 {
-    return DropActionFor(data, proposed, possible);
+    return DropActionFor(mime, proposed, possible);
 }
 
-void Form1::ListView1_OLEDragDrop(const QMimeData *data)
+void Form1::ListView1_OLEDragDrop(const QMimeData *mime)
 {
     // The paths are read now; the files are added once the drop has returned to its source, so
     // the source is not kept waiting while a big folder is listed.
-    const QStringList items = DroppedPaths(data);
+    const QStringList items = DroppedPaths(mime);
     QMetaObject::invokeMethod(
         this,
         [this, items] {

@@ -4,7 +4,8 @@
 # small file against an empty process (the two taking turns), and 100 small files in one call (pcx2png with
 # one job per core, -j 1, and ImageMagick's mogrify).
 #   bench/pcx2png-bench.sh [--runs N]      1600x1200 24-bit, 8-bit, 16-colour, 1-bit, 100 small files
-#   bench/pcx2png-bench.sh --huge          one 20000x20000 24-bit image (needs ~5 GB of disk, slow)
+#   bench/pcx2png-bench.sh --huge          one 20000x20000 24-bit image (slow; ~2.4 GB of disk while
+#                                          the image is made, then 1.7 GB kept: PCX 1.2 GB, PNG 0.5 GB)
 # Results go to bench/out/ (corpus, PNGs, results.json). Set PCX2PNG to use an existing binary.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -14,7 +14,8 @@ class FileByteReader;
 class ScanlineReader;
 
 // Reads a PCX file row by row as PNG rows. Opening reads the header, finds the palette and decides
-// the PNG type; memory stays proportional to the image width.
+// the PNG type. Memory stays proportional to the image width, except that an image of up to 4 MiB of
+// scanlines keeps them from the opening pass, so that its rows are not decoded twice.
 class PcxReader
 {
 public:

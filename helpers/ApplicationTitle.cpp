@@ -13,7 +13,7 @@ QString &storedTitle()
 QString ApplicationTitleFor(const QString &productName)
 {
     QString title = productName;
-    int lastBlank = title.lastIndexOf(QLatin1Char(' '));
+    qsizetype lastBlank = title.lastIndexOf(QLatin1Char(' '));
     if (lastBlank < 0)
         return title.left(longestTitle);
     do {

@@ -35,17 +35,23 @@ QString QtDialogs::input(QWidget *owner, const QString &prompt, const QString &t
     return accepted ? answer : QString();
 }
 
-QStringList QtDialogs::openFiles(QWidget *owner, const QString &title, const QString &filter)
+std::unique_ptr<QFileDialog> makeOpenFilesDialog(QWidget *owner, const QString &title, const QString &filter)
 {
-    QFileDialog dialog(owner, title, QString(), filter);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    auto dialog = std::make_unique<QFileDialog>(owner, title, QString(), filter);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
     // Qt's own dialog matches name filters without regard to letter case, so "*.pcx" also shows
     // the ".PCX" names of DOS-era files; a desktop's native dialog may not.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted)
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    return dialog;
+}
+
+QStringList QtDialogs::openFiles(QWidget *owner, const QString &title, const QString &filter)
+{
+    const auto dialog = makeOpenFilesDialog(owner, title, filter);
+    if (dialog->exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles();
+    return dialog->selectedFiles();
 }
 
 QString QtDialogs::pickFolder(QWidget *owner, const QString &title, const QString &startFolder)

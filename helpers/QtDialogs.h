@@ -2,6 +2,10 @@
 
 #include "helpers/Dialogs.h"
 
+#include <memory>
+
+class QFileDialog;
+
 // The real dialogs: Qt's message box, input dialog, file dialog and folder dialog, and QDesktopServices.
 class QtDialogs final : public Dialogs
 {
@@ -12,6 +16,9 @@ public:
     QString pickFolder(QWidget *owner, const QString &title, const QString &startFolder) override;
     void openExternally(const QUrl &url) override;
 };
+
+// The dialog QtDialogs::openFiles shows, built but not yet shown (tests look at what it lists).
+std::unique_ptr<QFileDialog> makeOpenFilesDialog(QWidget *owner, const QString &title, const QString &filter);
 
 // Qt widgets break lines at LF only; CR LF and a lone CR become LF for display.
 QString displayLineBreaks(const QString &text);

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   libdeflate-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   fonts-liberation2 xvfb xauth x11-utils
   netpbm graphicsmagick python3
   dpkg-dev desktop-file-utils appstream man-db groff-base

@@ -1,8 +1,8 @@
-// Files and folders dropped on the real window's list, as Qt delivers a drag from another program.
+// Files and folders dropped on the real window's list, as Qt delivers a drag from another program:
+// which drags it takes, and that what it takes reaches AddDroppedItems.
 #include "ListWindowFixture.h"
 #include "app/FileListView.h"
 #include "support/FilesData.h"
-#include "support/OpenWatch.h"
 #include "support/TempTree.h"
 
 #include <QApplication>
@@ -10,10 +10,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -76,93 +72,17 @@ TEST_F(DropOnList, FilesBecomeRowsAsSuppliedInOrder)
     EXPECT_EQ(rows().count(a), 2);
 }
 
-TEST_F(DropOnList, VanishedItemsAreSkipped)
-{
-    TempTree tree;
-    const QString a = tree.file("a.pcx");
-    ASSERT_TRUE(drag(filesData({tree.at("gone.pcx"), a, tree.at("gone-folder")}).get()));
-    EXPECT_EQ(rows(), QStringList({a}));
-}
-
-TEST_F(DropOnList, FoldersAreExpandedWithEveryFileBelow)
+// What a drop adds is AddDroppedItems' rule (tests/filelist/AddDroppedItemsTest.cpp); here only
+// that a dropped folder reaches it.
+TEST_F(DropOnList, ADroppedFolderIsExpanded)
 {
     TempTree tree;
     const QString photo = tree.file("drop/photo.pcx");
-    tree.file("drop/~photo2.pcx");
-    const QString text = tree.file("drop/sub/readme.txt");
-    tree.file("drop/.hidden.pcx");
-    const QString hiddenFolderFile = tree.file("drop/.cache/inside.pcx"); // hidden folders are scanned
+    const QString inner = tree.file("drop/sub/inner.pcx");
     ASSERT_TRUE(drag(filesData({tree.at("drop")}).get()));
     QStringList got = rows();
     got.sort();
-    QStringList expected = {photo, text, hiddenFolderFile};
-    expected.sort();
-    EXPECT_EQ(got, expected);
-}
-
-TEST_F(DropOnList, SeveralFoldersInOneDropListEachFileOnce)
-{
-    TempTree tree;
-    const QString one = tree.file("x/one.pcx");
-    const QString two = tree.file("x/y/two.pcx");
-    const QString three = tree.file("z/three.pcx");
-    const QString loose = tree.file("loose.pcx");
-    // x and its own sub-folder y, z, and x again
-    ASSERT_TRUE(drag(filesData({tree.at("x"), loose, tree.at("x/y"), tree.at("z"), tree.at("x") + "/"}).get()));
-    QStringList got = rows();
-    EXPECT_EQ(got.size(), 4) << got.join(", ").toStdString();
-    got.sort();
-    QStringList expected = {one, two, three, loose};
-    expected.sort();
-    EXPECT_EQ(got, expected);
-    // The loose file keeps its place between the folders it was dropped between.
-    EXPECT_EQ(rows().indexOf(loose), 2);
-}
-
-TEST_F(DropOnList, LinkLoopsInADroppedFolderEnd)
-{
-    TempTree tree;
-    const QString a = tree.file("top/a.pcx");
-    tree.link(tree.at("top"), "top/loop");
-    tree.link("..", "top/up");
-    ASSERT_TRUE(drag(filesData({tree.at("top")}).get()));
-    QStringList got = rows();
-    got.sort();
-    // top/up leads to the tree's root, which holds only top itself (already visited)
-    EXPECT_EQ(got, QStringList({a}));
-}
-
-TEST_F(DropOnList, FifosInADroppedFolderAreNeverOpenedOrListed)
-{
-    TempTree tree;
-    const QString photo = tree.file("drop/photo.pcx");
-    ASSERT_EQ(mkfifo(QFile::encodeName(tree.at("drop/pipe.pcx")).constData(), 0666), 0);
-    tree.folder("drop/sub");
-    ASSERT_EQ(mkfifo(QFile::encodeName(tree.at("drop/sub/pipe")).constData(), 0666), 0);
-    OpenWatch top(tree.at("drop/pipe.pcx")), below(tree.at("drop/sub/pipe"));
-    ASSERT_TRUE(top.watching() && below.watching());
-    ASSERT_TRUE(drag(filesData({tree.at("drop")}).get()));
-    EXPECT_EQ(rows(), QStringList({photo}));
-    EXPECT_FALSE(top.opened());
-    EXPECT_FALSE(below.opened());
-}
-
-// Names whose bytes do not decode in the file-name encoding cannot be opened again from their
-// row; two of them would even share one row text. They are left out.
-TEST_F(DropOnList, NamesThatDoNotDecodeAreLeftOut)
-{
-    TempTree tree;
-    const QString photo = tree.file("drop/photo.pcx");
-    const QByteArray folder = QFile::encodeName(tree.at("drop"));
-    for (const QByteArray &name : {QByteArray("/bad\xff.pcx"), QByteArray("/bad\xfe.pcx"), QByteArray("/dir\xff")}) {
-        if (name.startsWith("/dir"))
-            ASSERT_EQ(mkdir((folder + name).constData(), 0755), 0);
-        else
-            ASSERT_EQ(close(open((folder + name).constData(), O_WRONLY | O_CREAT, 0644)), 0);
-    }
-    ASSERT_EQ(close(open((folder + "/dir\xff/inner.pcx").constData(), O_WRONLY | O_CREAT, 0644)), 0);
-    ASSERT_TRUE(drag(filesData({tree.at("drop")}).get()));
-    EXPECT_EQ(rows(), QStringList({photo}));
+    EXPECT_EQ(got, QStringList({photo, inner}));
 }
 
 TEST_F(DropOnList, DropsAreTakenWhileBusy)

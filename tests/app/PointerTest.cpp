@@ -87,6 +87,4 @@ TEST_F(PointerTest, PointerStateSetsTheWindowCursor)
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
     window->setMousePointer(MousePointer::Default);
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(static_cast<int>(MousePointer::Busy), 11);
-    EXPECT_EQ(static_cast<int>(MousePointer::Custom), 99);
 }

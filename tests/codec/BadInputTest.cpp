@@ -1,5 +1,6 @@
 // Bad input gives a documented exit code and a one-line reason, and never leaves a file behind.
 #include "ConvertHelper.h"
+#include "PermissionTests.h"
 
 #include <gtest/gtest.h>
 
@@ -95,10 +96,9 @@ TEST(UnreadableInput, MissingFileAndFolderAreReadErrors)
     EXPECT_TRUE(dir.entries().empty());
 }
 
-TEST(InputPermissions, NoReadPermission)
+TEST(InputAsNobody, NoReadPermission)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    SKIP_UNLESS_PERMISSIONS_BIND();
     TempFolder dir;
     writeFile(dir.file("in.pcx"), validRgb());
     ::chmod(dir.file("in.pcx").c_str(), 0);

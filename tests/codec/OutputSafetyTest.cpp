@@ -1,5 +1,6 @@
 // The target is replaced only by a complete PNG, never by a partial one, and never is the input.
 #include "ConvertHelper.h"
+#include "PermissionTests.h"
 #include "codec/AtomicOutputFile.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,6 @@
 
 namespace {
 
-std::vector<uint8_t> smallPcx()
-{
-    PcxFields s;
-    s.planes = 3;
-    s.width = 3;
-    s.height = 2;
-    return buildPcx(s, std::vector<uint8_t>(s.height * s.scanlineBytes(), 7));
-}
-
 const std::vector<uint8_t> OldContent{'o', 'l', 'd'};
 
 TEST(OutputSafety, FailedConversionLeavesTheTargetAndNoTemporaryFile)
@@ -45,7 +37,7 @@ TEST(OutputSafety, FailedConversionLeavesTheTargetAndNoTemporaryFile)
 TEST(OutputSafety, SuccessReplacesTheTargetWithOrdinaryPermissions)
 {
     TempFolder dir;
-    writeFile(dir.file("in.pcx"), smallPcx());
+    writeFile(dir.file("in.pcx"), tinyPcx());
     writeFile(dir.file("out.png"), OldContent);
     const mode_t mask = ::umask(022);
     const ConversionResult r = convertPcxToPng(dir.file("in.pcx"), dir.file("out.png"));
@@ -61,7 +53,7 @@ TEST(OutputSafety, SuccessReplacesTheTargetWithOrdinaryPermissions)
 TEST(OutputSafety, RefusesToWriteOverTheInputUnderAnyName)
 {
     TempFolder dir;
-    const auto input = smallPcx();
+    const auto input = tinyPcx();
     writeFile(dir.file("in.pcx"), input);
     ASSERT_EQ(::symlink("in.pcx", dir.file("link.png").c_str()), 0);
     ASSERT_EQ(::link(dir.file("in.pcx").c_str(), dir.file("hard.png").c_str()), 0);
@@ -79,7 +71,7 @@ TEST(OutputSafety, RefusesToWriteOverTheInputUnderAnyName)
 TEST(OutputSafety, UnwritablePlacesAreOutputErrors)
 {
     TempFolder dir;
-    writeFile(dir.file("in.pcx"), smallPcx());
+    writeFile(dir.file("in.pcx"), tinyPcx());
     ::mkdir(dir.file("folder.png").c_str(), 0755);
     ConversionResult r = convertPcxToPng(dir.file("in.pcx"), dir.file("missing/out.png"));
     EXPECT_EQ(r.code, ExitCode::OutputFailed);
@@ -91,12 +83,11 @@ TEST(OutputSafety, UnwritablePlacesAreOutputErrors)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"folder.png", "in.pcx"}));
 }
 
-TEST(OutputPermissions, ReadOnlyFolder)
+TEST(OutputFolderAsNobody, ReadOnlyFolderIsRefused)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into every folder";
+    SKIP_UNLESS_PERMISSIONS_BIND();
     TempFolder dir;
-    writeFile(dir.file("in.pcx"), smallPcx());
+    writeFile(dir.file("in.pcx"), tinyPcx());
     ::mkdir(dir.file("ro").c_str(), 0555);
     const ConversionResult r = convertPcxToPng(dir.file("in.pcx"), dir.file("ro/out.png"));
     EXPECT_EQ(r.code, ExitCode::OutputFailed);
@@ -130,7 +121,7 @@ namespace {
 TEST(OutputSafety, LongestFileNameStillGetsATemporaryFile)
 {
     TempFolder dir;
-    writeFile(dir.file("in.pcx"), smallPcx());
+    writeFile(dir.file("in.pcx"), tinyPcx());
     const std::string name = std::string(251, 'n') + ".png"; // 255 bytes, the limit
     const ConversionResult r = convertPcxToPng(dir.file("in.pcx"), dir.file(name));
     EXPECT_EQ(r.code, ExitCode::Converted) << r.message;
@@ -237,7 +228,7 @@ TEST(AtomicOutputFile, RootKeepsTheOwnerAndGroupOfAReplacedFile)
 TEST(OutputSafety, SpecialOutputsAreRefusedAndLeftAlone)
 {
     TempFolder dir;
-    writeFile(dir.file("in.pcx"), smallPcx());
+    writeFile(dir.file("in.pcx"), tinyPcx());
     ASSERT_EQ(::mkfifo(dir.file("fifo.png").c_str(), 0644), 0);
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -282,7 +273,7 @@ TEST(OutputSafety, SpecialOutputsAreRefusedAndLeftAlone)
 TEST(OutputSafety, LinkedOutputWritesTheFileTheLinkNames)
 {
     TempFolder dir, elsewhere;
-    writeFile(dir.file("in.pcx"), smallPcx());
+    writeFile(dir.file("in.pcx"), tinyPcx());
     ::mkdir(dir.file("sub").c_str(), 0755);
     writeFile(dir.file("sub/real.png"), OldContent);
     ::chmod(dir.file("sub/real.png").c_str(), 0600);

@@ -78,10 +78,10 @@ void PrintTo(const FolderSetup &setup, std::ostream *out)
     *out << setup.name;
 }
 
-class ConverterFolderPermissions : public ::testing::TestWithParam<FolderSetup>
+class ConverterFolderAsNobody : public ::testing::TestWithParam<FolderSetup>
 {
 protected:
-    ConverterFolderPermissions()
+    ConverterFolderAsNobody()
     {
         run = std::make_unique<ConversionRun>(std::make_unique<FakeConversionWindow>(window), reports.reporter(),
                                               std::unique_ptr<TickSource>(new ManualTicks));
@@ -94,7 +94,7 @@ protected:
     std::unique_ptr<ConversionRun> run;
 };
 
-TEST_P(ConverterFolderPermissions, NothingRunsAndNothingInsideIsChangedAndEveryFileIsNamed)
+TEST_P(ConverterFolderAsNobody, NothingRunsAndNothingInsideIsChangedAndEveryFileIsNamed)
 {
     const FolderSetup &setup = GetParam();
     if (setup.needsRoot && geteuid() != 0)
@@ -213,7 +213,7 @@ const FolderSetup setups[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Setups, ConverterFolderPermissions, ::testing::ValuesIn(setups),
+INSTANTIATE_TEST_SUITE_P(Setups, ConverterFolderAsNobody, ::testing::ValuesIn(setups),
                          [](const ::testing::TestParamInfo<FolderSetup> &info) {
                              return std::string(info.param.name);
                          });

@@ -141,13 +141,19 @@ TEST(TrailingSeparators, ARootKeepsItsOwnAndOtherPathsLoseOrGainThem)
     }
 }
 
-TEST(PathStyle, NativeIsPosixHere)
+TEST(PathStyle, WithoutAStyleThePathsOfThisSystemAreMeant)
 {
-    EXPECT_EQ(nativePathStyle(), PathStyle::Posix);
-    EXPECT_EQ(GetFileName("/in/photo.pcx"), "photo.pcx");
-    EXPECT_EQ(CleanBackslashes("//in//a.pcx"), "/in/a.pcx");
-    EXPECT_EQ(separatorOf(PathStyle::Windows), '\\');
-    EXPECT_EQ(separatorOf(PathStyle::Posix), '/');
+    // The same test runs on both systems; each build knows which one it is for.
+#ifdef _WIN32
+    constexpr bool windows = true;
+#else
+    constexpr bool windows = false;
+#endif
+    EXPECT_EQ(nativePathStyle(), windows ? PathStyle::Windows : PathStyle::Posix);
+    EXPECT_EQ(GetFileName("/in/photo.pcx"), windows ? "/in/photo.pcx" : "photo.pcx");
+    EXPECT_EQ(GetFileName(R"(C:\in\photo.pcx)"), windows ? "photo.pcx" : R"(C:\in\photo.pcx)");
+    EXPECT_EQ(CleanBackslashes("//in//a.pcx"), windows ? "//in//a.pcx" : "/in/a.pcx");
+    EXPECT_EQ(CleanBackslashes(R"(\\server\\share)"), windows ? R"(\\server\share)" : R"(\\server\\share)");
 }
 
 TEST(HasInvalidCharacters, JudgesUnicodeCodePoints)

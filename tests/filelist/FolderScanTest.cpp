@@ -132,7 +132,7 @@ TEST(GetSubDirectories2016, FollowsLinksToFoldersElsewhere)
     EXPECT_EQ(relative(tree, scan(tree.root())), QStringList({"/", "/shared/"}));
 }
 
-TEST(GetSubDirectories2016Permissions, DropsFoldersThatCannotBeListed)
+TEST(GetSubDirectories2016AsNobody, DropsFoldersThatCannotBeListed)
 {
     SKIP_UNLESS_PERMISSIONS_BIND();
     TempTree tree;
@@ -181,7 +181,7 @@ TEST(AddFilesOfFolders, SkipsTildeNamesAndHiddenArchiveFiles)
     EXPECT_EQ(rows, expected);
 }
 
-TEST(AddFilesOfFoldersPermissions, AHiddenFileTheUserCannotWriteIsAdded)
+TEST(AddFilesOfFoldersAsNobody, AHiddenFileTheUserCannotWriteIsAdded)
 {
     SKIP_UNLESS_PERMISSIONS_BIND();
     TempTree tree;
@@ -213,7 +213,7 @@ TEST(AddFilesOfFolders, FifosAreNeverOpenedOrListed)
     EXPECT_FALSE(below.opened());
 }
 
-TEST(AddFilesOfFoldersPermissions, AFolderThatCannotBeListedIsReportedUnderTheTrapAndSkippedWithout)
+TEST(AddFilesOfFoldersAsNobody, AFolderThatCannotBeListedIsReportedUnderTheTrapAndSkippedWithout)
 {
     SKIP_UNLESS_PERMISSIONS_BIND();
     TempTree tree;

@@ -38,7 +38,7 @@ TEST(FileAttributes, SynthesizedFromTheFileSystem)
     EXPECT_EQ(FileAttributesOf(tree.file("x\\.y")), 32);
 }
 
-TEST(FileAttributesPermissions, AFileTheUserCannotWriteIsReadOnly)
+TEST(FileAttributesAsNobody, AFileTheUserCannotWriteIsReadOnly)
 {
     SKIP_UNLESS_PERMISSIONS_BIND();
     TempTree tree;
@@ -62,7 +62,7 @@ TEST(FileAttributes, FailuresCarryTheirCodes)
     }
 }
 
-TEST(FileAttributesPermissions, ALockedFolderDeniesWhatIsInside)
+TEST(FileAttributesAsNobody, ALockedFolderDeniesWhatIsInside)
 {
     SKIP_UNLESS_PERMISSIONS_BIND();
     TempTree tree;

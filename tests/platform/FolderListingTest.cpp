@@ -83,7 +83,7 @@ TEST(GetFilesInFolder, MissingFolderGivesNothingUnreadableFolderFails)
     EXPECT_EQ(GetFilesInFolder(tree.file("plain.pcx"), "*.*"), QStringList());
 }
 
-TEST(FileProbesPermissions, UnreadableFolderFailsAndUnreadableFileIsNotListed)
+TEST(FolderListingAsNobody, UnreadableFolderFailsAndUnreadableFileIsNotListed)
 {
     SKIP_UNLESS_PERMISSIONS_BIND();
     TempTree tree;

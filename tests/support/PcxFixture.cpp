@@ -1,45 +1,25 @@
 #include "support/PcxFixture.h"
 
+#include "support/PcxBuilder.h"
+
 #include <QFile>
 
 namespace {
-void put16(QByteArray &bytes, int at, int value)
+// Version 5, run-length coded, 8 bits per plane, even bytes per line as the format asks.
+PcxFields fieldsFor(const QImage &image, int planes)
 {
-    bytes[at] = char(value & 0xFF);
-    bytes[at + 1] = char((value >> 8) & 0xFF);
+    PcxFields fields;
+    fields.planes = uint8_t(planes);
+    fields.width = uint16_t(image.width());
+    fields.height = uint16_t(image.height());
+    fields.bytesPerLine = uint16_t((image.width() + 1) & ~1);
+    fields.horizontalDpi = fields.verticalDpi = 72;
+    return fields;
 }
 
-QByteArray header(int width, int height, int planes)
+QByteArray bytesOf(const std::vector<uint8_t> &file)
 {
-    QByteArray h(128, '\0');
-    h[0] = 0x0A; // manufacturer
-    h[1] = 5;    // version
-    h[2] = 1;    // run-length encoded
-    h[3] = 8;    // bits per pixel per plane
-    put16(h, 4, 0);
-    put16(h, 6, 0);
-    put16(h, 8, width - 1);
-    put16(h, 10, height - 1);
-    put16(h, 12, 72);
-    put16(h, 14, 72);
-    h[65] = char(planes);
-    put16(h, 66, (width + 1) & ~1); // bytes per line: even, as the format asks
-    put16(h, 68, 1);                // colour palette
-    return h;
-}
-
-void appendRle(QByteArray &out, const QByteArray &line)
-{
-    for (int i = 0; i < line.size();) {
-        int run = 1;
-        while (i + run < line.size() && run < 63 && line[i + run] == line[i])
-            ++run;
-        const auto value = uchar(line[i]);
-        if (run > 1 || value >= 0xC0)
-            out.append(char(0xC0 | run));
-        out.append(char(value));
-        i += run;
-    }
+    return QByteArray(reinterpret_cast<const char *>(file.data()), qsizetype(file.size()));
 }
 } // namespace
 
@@ -47,42 +27,31 @@ namespace PcxFixture {
 
 QByteArray encode24(const QImage &image)
 {
-    const int w = image.width(), h = image.height();
-    QByteArray out = header(w, h, 3);
-    const int stride = (w + 1) & ~1;
-    for (int y = 0; y < h; ++y) {
-        for (int plane = 0; plane < 3; ++plane) {
-            QByteArray line(stride, '\0');
-            for (int x = 0; x < w; ++x) {
-                const QRgb p = image.pixel(x, y);
-                line[x] = char(plane == 0 ? qRed(p) : plane == 1 ? qGreen(p) : qBlue(p));
-            }
-            appendRle(out, line);
+    std::vector<uint8_t> rgb;
+    rgb.reserve(std::size_t(image.width()) * std::size_t(image.height()) * 3);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            rgb.insert(rgb.end(), {uint8_t(qRed(p)), uint8_t(qGreen(p)), uint8_t(qBlue(p))});
         }
-    }
-    return out;
+    const PcxFields fields = fieldsFor(image, 3);
+    return bytesOf(buildPcx(fields, planarScanlines(fields, rgb)));
 }
 
 QByteArray encode8(const QImage &indexed)
 {
-    const int w = indexed.width(), h = indexed.height();
-    QByteArray out = header(w, h, 1);
-    const int stride = (w + 1) & ~1;
-    for (int y = 0; y < h; ++y) {
-        QByteArray line(stride, '\0');
-        for (int x = 0; x < w; ++x)
-            line[x] = char(indexed.pixelIndex(x, y));
-        appendRle(out, line);
-    }
-    out.append(char(0x0C));
-    const QList<QRgb> table = indexed.colorTable();
-    for (int i = 0; i < 256; ++i) {
-        const QRgb c = i < table.size() ? table[i] : qRgb(0, 0, 0);
-        out.append(char(qRed(c)));
-        out.append(char(qGreen(c)));
-        out.append(char(qBlue(c)));
-    }
-    return out;
+    std::vector<uint8_t> indices;
+    indices.reserve(std::size_t(indexed.width()) * std::size_t(indexed.height()));
+    for (int y = 0; y < indexed.height(); ++y)
+        for (int x = 0; x < indexed.width(); ++x)
+            indices.push_back(uint8_t(indexed.pixelIndex(x, y)));
+    const PcxFields fields = fieldsFor(indexed, 1);
+    std::vector<uint8_t> file = buildPcx(fields, indexScanlines(fields, indices));
+    std::vector<std::array<uint8_t, 3>> colours;
+    for (const QRgb c : indexed.colorTable())
+        colours.push_back({uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))});
+    appendTrailingPalette(file, colours);
+    return bytesOf(file);
 }
 
 QImage gradient(int width, int height, int seed)

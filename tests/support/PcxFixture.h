@@ -7,7 +7,8 @@
 
 #include <vector>
 
-// Small PCX files built from known pixels, and the check that a PNG holds exactly those pixels.
+// Small PCX files built from known Qt images (through the PcxBuilder every test program links), and
+// the check that a PNG holds exactly those pixels.
 namespace PcxFixture {
 
 // A 24-bit (three 8-bit planes), run-length encoded PCX of the image's pixels.

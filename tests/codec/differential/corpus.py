@@ -287,6 +287,10 @@ def describe_file(path, label):
         kind = "ega"
     else:
         kind = "random"
-    at = "at65530x3" if x_min > x_max or x_min >= 0x8000 or x_max >= 0x8000 else "at0x0"
+    at = "at0x0"
+    if x_min > x_max or x_min >= 0x8000 or x_max >= 0x8000:
+        at = "at65530x3"  # the window starts at a negative X or wraps past 65535
+    elif y_min > y_max or y_min >= 0x8000 or y_max >= 0x8000:
+        at = "at0x65535"  # the same with Y
     return (f"{label}/b{bits}p{planes}-v{version}-{encoding}-x{extra}-pal{kind}-pi{le16(68)}-{at}"
             f"-{width}x{height}-{base}")

@@ -8,8 +8,14 @@ Every file is converted by all three; RGB pixels are compared wherever a peer re
     whom pcx2png follows, and pcx2png must do just that.
 A row of disagreements.tsv overrides the first two rules for the files it names; every row must
 match at least one file, so the table never outlives the cases it explains.
+pcx2png itself must never crash, exit with an undocumented code or write a PNG that does not read
+back: that fails whatever the peers do.
 
   run_differential.py --pcx2png PATH --source-dir DIR [--every N] [--keep DIR]
+  run_differential.py ... --replay FOLDER [--disagreements-to FILE]
+With --disagreements-to (the fuzz run), files where pcx2png reads differently from what the rules
+above ask are written to FILE for a developer to triage instead of failing; pcx2png's own faults
+still fail.
 """
 import argparse
 import concurrent.futures
@@ -87,6 +93,7 @@ def decode_with_peers(pcx2png, name, path, scratch):
     result = {}
     png = os.path.join(scratch, name.replace("/", "_") + ".png")
     ours = run([pcx2png, "-out", "png", "-o", png, path])
+    result["exit"] = ours.returncode
     if ours.returncode in (0, 6):
         pnm = run(["pngtopnm", png])
         result["ours"] = (parse_pnm(pnm.stdout) if pnm.returncode == 0 else ("unreadable PNG",), ours.returncode)
@@ -111,6 +118,20 @@ def load_table(path):
                 raise SystemExit(f"disagreements.tsv: unknown choice '{follow}' for {pattern}")
             rows.append({"pattern": pattern, "follow": follow, "reason": reason, "used": 0})
     return rows
+
+
+def own_fault(r):
+    """Why pcx2png's own run was faulty whatever the peers say (a crash, an undocumented exit
+    code, a PNG that does not read back), or None."""
+    code = r["exit"]
+    if code < 0:
+        return f"pcx2png died of signal {-code}"
+    if code not in (0, 3, 6):
+        return f"pcx2png exited {code}"
+    ours = r["ours"][0]
+    if code in (0, 6) and (ours is None or len(ours) != 3):
+        return "pcx2png wrote a PNG that does not read back"
+    return None
 
 
 def describe(pixels):
@@ -188,6 +209,7 @@ def main():
     ap.add_argument("--keep", help="generate into this folder and keep it")
     ap.add_argument("--only", help="compare only files whose corpus name matches this pattern")
     ap.add_argument("--replay", help="compare the files of this folder (a fuzz corpus) instead of the corpus")
+    ap.add_argument("--disagreements-to", help="write disagreements with the peers to this file instead of failing")
     opts = ap.parse_args()
 
     for tool in ("pcxtoppm", "ppmtopcx", "pngtopnm", "gm"):
@@ -213,8 +235,9 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(2, os.cpu_count() or 2)) as pool:
             results = list(pool.map(lambda f: decode_with_peers(opts.pcx2png, f[0], f[1], scratch), files))
 
-        failures, peer_disagreements, both_refuse, agreed = [], 0, 0, 0
+        failures, to_triage, peer_disagreements, both_refuse, agreed = [], [], 0, 0, 0
         for (name, path), r in zip(files, results):
+            fault = own_fault(r)
             verdict = judge(name, r, table)
             n, g = r["netpbm"][0], r["gm"][0]
             if n is None and g is None:
@@ -223,9 +246,14 @@ def main():
                 peer_disagreements += 1
             else:
                 agreed += 1
-            if verdict:
-                failures.append(f"{name}: {verdict} [ours {describe(r['ours'][0])}: {r['ours'][1]}; "
-                                f"netpbm {describe(n)}: {r['netpbm'][1][:80]}; gm {describe(g)}: {r['gm'][1][:80]}]")
+            detail = (f"[ours {describe(r['ours'][0])}: {r['ours'][1]}; "
+                      f"netpbm {describe(n)}: {r['netpbm'][1][:80]}; gm {describe(g)}: {r['gm'][1][:80]}]")
+            if fault:
+                failures.append(f"{name} ({path}): {fault} {detail}")
+            elif verdict and opts.disagreements_to:
+                to_triage.append(f"{path}\t{name}: {verdict} {detail}")
+            elif verdict:
+                failures.append(f"{name}: {verdict} {detail}")
         if opts.every == 1 and not opts.only and not opts.replay:
             for row in table:
                 if not row["used"]:
@@ -236,6 +264,13 @@ def main():
             print(f"  {row['used']:4} x {row['pattern']}: we follow {row['follow']}")
         for f in failures:
             print("FAIL " + f)
+        if opts.disagreements_to:
+            with open(opts.disagreements_to, "w", encoding="utf-8") as out:
+                out.write("# Files where pcx2png reads differently from what the differential test's rules ask.\n"
+                          "# Triage each: fix the decoder, or add the file to tests/codec/fixtures/ and a row to\n"
+                          "# tests/codec/differential/disagreements.tsv saying whom we follow and why.\n")
+                out.writelines(line + "\n" for line in to_triage)
+            print(f"{len(to_triage)} disagreements with the peers to triage, listed in {opts.disagreements_to}")
         return 1 if failures else 0
     finally:
         if not opts.keep:

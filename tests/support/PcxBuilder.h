@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// Builds PCX files byte by byte for tests, including variants no tool writes.
+// Builds PCX files byte by byte for tests, including variants no tool writes. Plain C++ (no Qt):
+// every test program links it (valdremo_pcx_builder, tests/CMakeLists.txt).
 struct PcxFields {
     uint8_t version = 5;
     uint8_t bits = 8;

@@ -1,5 +1,7 @@
-// The open-file dialog's filter "PCX Files (*.pcx)" must also show the upper-case names that
-// DOS-era files carry. Checked on Qt's own dialog widget, which is never executed here.
+// The dialog "Add PCX File(s)" opens, with the window's own filter, must also offer the upper-case
+// names that DOS-era files carry. Checked on the dialog the program builds, never executed here.
+#include "app/AddFilesDialog.h"
+#include "helpers/QtDialogs.h"
 #include "support/TempTree.h"
 
 #include <QAbstractItemView>
@@ -13,7 +15,7 @@
 
 namespace {
 
-TEST(AddFilesFilter, QtDialogShowsPcxNamesInAnyLetterCase)
+TEST(AddFilesFilter, TheDialogOffersPcxNamesInAnyLetterCase)
 {
     TempTree tree;
     tree.file("lower.pcx");
@@ -21,11 +23,9 @@ TEST(AddFilesFilter, QtDialogShowsPcxNamesInAnyLetterCase)
     tree.file("Mixed.Pcx");
     tree.file("other.txt");
 
-    QFileDialog dialog(nullptr, QStringLiteral("Add File(s) - Hold Ctrl to select multiple files"), tree.root(),
-                       QStringLiteral("PCX Files (*.pcx)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    auto *model = dialog.findChild<QFileSystemModel *>();
+    const auto dialog = makeOpenFilesDialog(nullptr, addFilesDialogTitle(), addFilesFilter());
+    dialog->setDirectory(tree.root());
+    auto *model = dialog->findChild<QFileSystemModel *>();
     ASSERT_NE(model, nullptr);
 
     bool loaded = false;
