@@ -198,6 +198,12 @@ void Form1::connectWindowHandlers()
     connect(PushButton9, &PushButton::clicked, this, [this] { PushButton9_Click(); });
 }
 
+void Form1::setBusy(bool busy)
+{
+    busy_ = busy;
+    setMousePointer(busy ? MousePointer::Busy : MousePointer::Default);
+}
+
 void Form1::setMousePointer(MousePointer pointer)
 {
     mousePointer_ = pointer;

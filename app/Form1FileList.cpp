@@ -134,7 +134,7 @@ void Form1::PushButton4_Click()
     trap.run(333, [&] { LastFolder = chosen; });
     trap.run(334, [&] { WriteSetting(QStringLiteral("LastFolder"), LastFolder); });
 
-    trap.run(112, [&] { setMousePointer(MousePointer::Busy); });
+    trap.run(112, [&] { setBusy(true); });
     QStringList folders;
     trap.run(114, [&] { folders = QStringList{chosen + QLatin1Char(separatorOf(nativePathStyle()))}; });
     EventLoopYield yield;
@@ -145,7 +145,7 @@ void Form1::PushButton4_Click()
             folders, QStringLiteral("*.") + answer, yield, [this](const QStringList &rows) { FileList->append(rows); },
             &trap);
     });
-    trap.run(136, [&] { setMousePointer(MousePointer::Default); });
+    trap.run(136, [&] { setBusy(false); });
 }
 
 // ---- Removing rows ----

@@ -46,10 +46,9 @@ public:
     void setConverting(bool converting) override { converting_ = converting; }
     int rowCount() const override { return int(rows_.size()); }
     QString rowText(int row) const override { return rows_.at(row - 1); }
-    bool option1() const override { return true; }
-    bool option2() const override { return false; }
-    QString text1() const override { return folder_; }
-    void setMousePointer(MousePointer) override {}
+    OutputPlace outputPlace() const override { return OutputPlace::IntoFolder; }
+    QString outputFolder() const override { return folder_; }
+    void setBusy(bool) override {}
     ProgressDisplay &progressBar() override { return bar_; }
     void showMessage(const QString &text) override { lastMessage = text; }
     QString lastMessage;

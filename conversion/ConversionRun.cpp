@@ -57,8 +57,8 @@ void ConversionRun::start()
     }
     // The folder is tested whichever option is selected; beside the inputs its outcome does not matter.
     const bool usable = trap_.test(106, [&] {
-        const bool folderExists = IsFolder(window_->text1());
-        return folderExists || window_->option2();
+        const bool folderExists = IsFolder(window_->outputFolder());
+        return folderExists || window_->outputPlace() == ConversionWindow::OutputPlace::BesideInput;
     });
     if (!usable) {
         trap_.run(
@@ -71,7 +71,7 @@ void ConversionRun::start()
 
 void ConversionRun::prepare()
 {
-    trap_.run(110, [&] { window_->setMousePointer(MousePointer::Busy); });
+    trap_.run(110, [&] { window_->setBusy(true); });
     summary_ = RunSummary();
     payload_.clear();
     input_.clear();
@@ -122,12 +122,13 @@ void ConversionRun::beginFile()
 
 void ConversionRun::launchFile()
 {
-    trap_.run(128, [&] { window_->setMousePointer(MousePointer::Busy); });
-    // The options and the folder are read anew for every file; with neither selected the previous
+    trap_.run(128, [&] { window_->setBusy(true); });
+    // The place and the folder are read anew for every file; with no place chosen the previous
     // file's output path stays.
-    if (trap_.test(130, [&] { return window_->option1(); }))
-        trap_.run(132, [&] { output_ = OutputPathInFolder(input_, window_->text1()); });
-    else if (trap_.test(134, [&] { return window_->option2(); }))
+    using Place = ConversionWindow::OutputPlace;
+    if (trap_.test(130, [&] { return window_->outputPlace() == Place::IntoFolder; }))
+        trap_.run(132, [&] { output_ = OutputPathInFolder(input_, window_->outputFolder()); });
+    else if (trap_.test(134, [&] { return window_->outputPlace() == Place::BesideInput; }))
         trap_.run(136, [&] { output_ = OutputPathBesideInput(input_); });
     QStringList arguments;
     trap_.run(138, [&] { arguments = ConverterArguments(output_, input_); });
@@ -173,7 +174,7 @@ void ConversionRun::nextFile()
 void ConversionRun::finishRun()
 {
     trap_.run(144, [&] { converter_.reset(); });
-    trap_.run(146, [&] { window_->setMousePointer(MousePointer::Default); });
+    trap_.run(146, [&] { window_->setBusy(false); });
     trap_.run(148, [&] { window_->progressBar().setValue(0); });
     trap_.run(150, [&] { window_->progressBar().setText(IdleProgressText); });
     trap_.run(152, [&] { window_->showMessage(summary_.message()); });
@@ -203,7 +204,7 @@ void ConversionRun::abort()
     stopWork();
     // The window may live on (the program ends only when the event loop does): leave it idle.
     window_->setConverting(false);
-    window_->setMousePointer(MousePointer::Default);
+    window_->setBusy(false);
     window_->progressBar().setValue(0);
     window_->progressBar().setText(IdleProgressText);
 }

@@ -53,6 +53,8 @@ private:
     QString text_ = QStringLiteral("Progress Bar");
 };
 
+using OutputPlace = ConversionWindow::OutputPlace;
+
 // The window as the run sees it, with state the test sets and records it reads.
 class FakeConversionWindow final : public ConversionWindow
 {
@@ -60,10 +62,9 @@ public:
     struct State {
         bool converting = false;
         QStringList rows;
-        bool option1 = false;
-        bool option2 = true;
-        QString text1;
-        QList<MousePointer> pointers;
+        OutputPlace place = OutputPlace::BesideInput;
+        QString folder;
+        QList<bool> busy; // every setBusy, in order
         QStringList messages;
         RecordingBar bar;
         std::function<void(const QString &)> onMessage;
@@ -80,10 +81,9 @@ public:
             throw Failure("Invalid row");
         return s_.rows[row - 1];
     }
-    bool option1() const override { return s_.option1; }
-    bool option2() const override { return s_.option2; }
-    QString text1() const override { return s_.text1; }
-    void setMousePointer(MousePointer pointer) override { s_.pointers.append(pointer); }
+    OutputPlace outputPlace() const override { return s_.place; }
+    QString outputFolder() const override { return s_.folder; }
+    void setBusy(bool busy) override { s_.busy.append(busy); }
     ProgressDisplay &progressBar() override { return s_.bar; }
     void showMessage(const QString &text) override
     {
