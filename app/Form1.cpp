@@ -8,14 +8,14 @@
 #include "app/Skin.h"
 #include "app/Twips.h"
 #include "app/UntrappedFailure.h"
+#include "core/ErrorTrap.h"
+#include "core/EventLoopYield.h"
 #include "core/PathHelpers.h"
 #include "filelist/FileListModel.h"
 #include "filelist/SampleFiles.h"
 #include "helpers/ApplicationTitle.h"
-#include "helpers/ErrorTrap.h"
 #include "helpers/FolderPicker.h"
 #include "platform/DesktopFolder.h"
-#include "platform/EventLoopYield.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
@@ -32,8 +32,8 @@
 #include <QScreen>
 
 namespace {
-const QString formLoadTag = QStringLiteral("Ostrivo2021/08/31.Form1.Form_Load");
-const QString pushButton9Tag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton9_Click");
+constexpr const char *formLoadTag = "Ostrivo2021/08/31.Form1.Form_Load";
+constexpr const char *pushButton9Tag = "Ostrivo2021/08/31.Form1.PushButton9_Click";
 
 // The client area: 8040 x 6705 twips.
 constexpr int clientWidthTwips = 8040;

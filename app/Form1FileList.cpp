@@ -6,6 +6,8 @@
 #include "app/Form1.h"
 #include "app/PushButton.h"
 #include "app/UntrappedFailure.h"
+#include "core/ErrorTrap.h"
+#include "core/EventLoopYield.h"
 #include "core/PathHelpers.h"
 #include "filelist/DragAndDrop.h"
 #include "filelist/FileListModel.h"
@@ -15,19 +17,17 @@
 #include "filelist/SampleFiles.h"
 #include "helpers/ApplicationTitle.h"
 #include "helpers/Dialogs.h"
-#include "helpers/ErrorTrap.h"
 #include "helpers/FolderPicker.h"
-#include "platform/EventLoopYield.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
 #include <QPixmap>
 
 namespace {
-const QString addFilesTag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton1_Click");
-const QString addFolderTag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton4_Click");
-const QString clearListTag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton6_Click");
-const QString samplesTag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton7_Click");
+constexpr const char *addFilesTag = "Ostrivo2021/08/31.Form1.PushButton1_Click";
+constexpr const char *addFolderTag = "Ostrivo2021/08/31.Form1.PushButton4_Click";
+constexpr const char *clearListTag = "Ostrivo2021/08/31.Form1.PushButton6_Click";
+constexpr const char *samplesTag = "Ostrivo2021/08/31.Form1.PushButton7_Click";
 
 // The screen heights between which a row drag never scrolls the list: at y 304 and above the row
 // before comes into view, at 365 and below the row after.

@@ -3,9 +3,9 @@
 #include "app/ErrorReport.h"
 #include "app/Form1.h"
 #include "app/UntrappedFailure.h"
+#include "core/EventLoopYield.h"
 #include "filelist/DragAndDrop.h"
 #include "filelist/FileListModel.h"
-#include "platform/EventLoopYield.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -100,8 +100,8 @@ double runMs(const QStringList &inputs, const QString &folder, QString *message)
     auto window = std::make_unique<BenchWindow>(inputs, folder);
     BenchWindow *view = window.get();
     // A failure the run traps is printed; the figures of such a run mean nothing.
-    const auto printFailure = [](const QString &tag, const QString &description, int label) {
-        std::fprintf(stderr, "%s at line %d: %s\n", qPrintable(tag), label, qPrintable(description));
+    const auto printFailure = [](const std::string &tag, const std::string &description, int label) {
+        std::fprintf(stderr, "%s at line %d: %s\n", tag.c_str(), label, description.c_str());
     };
     ConversionRun run(std::move(window), printFailure);
     QElapsedTimer timer;

@@ -7,8 +7,8 @@
 #include "conversion/ShellAndWait.h"
 #include "conversion/TickSource.h"
 #include "core/Failure.h"
+#include "core/FileProbes.h"
 #include "core/PathHelpers.h"
-#include "platform/FileProbes.h"
 #include "platform/PrivateInstall.h"
 
 #include <QCoreApplication>
@@ -18,7 +18,7 @@
 
 ConversionRun::ConversionRun(std::unique_ptr<ConversionWindow> window, FailureReporter reportFailure,
                              std::unique_ptr<TickSource> ticks, QObject *parent)
-    : QObject(parent), trap_(QString::fromLatin1(ProcedureTag), std::move(reportFailure)), window_(std::move(window)),
+    : QObject(parent), trap_(ProcedureTag, std::move(reportFailure)), window_(std::move(window)),
       shell_(new ShellAndWait(std::move(ticks), this))
 {
     connect(shell_, &ShellAndWait::finished, this, &ConversionRun::onFileConverted);
@@ -57,7 +57,7 @@ void ConversionRun::start()
     }
     // The folder is tested whichever option is selected; beside the inputs its outcome does not matter.
     const bool usable = trap_.test(106, [&] {
-        const bool folderExists = IsFolder(window_->outputFolder());
+        const bool folderExists = IsFolder(window_->outputFolder().toStdString());
         return folderExists || window_->outputPlace() == ConversionWindow::OutputPlace::BesideInput;
     });
     if (!usable) {

@@ -2,7 +2,7 @@
 
 #include "conversion/RunSummary.h"
 #include "conversion/TickSource.h"
-#include "helpers/ErrorTrap.h"
+#include "core/ErrorTrap.h"
 
 #include <QObject>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "conversion/ProgressDisplay.h"
 #include "conversion/TickSource.h"
 #include "conversion/WaitAnimation.h"
-#include "platform/FileSystemErrors.h"
 #include "platform/ProcessLaunch.h"
+#include "platform/posix/FileSystemErrors.h"
 
 #include <QMetaObject>
 
@@ -110,7 +110,7 @@ void ShellAndWait::onErrorOccurred(QProcess::ProcessError error)
     ProcessOutcome outcome;
     outcome.ending = ProcessOutcome::Ending::NotStarted;
     outcome.result = StartErrorValue(number);
-    outcome.systemMessage = SystemErrorText(number);
+    outcome.systemMessage = QString::fromStdString(SystemErrorText(number));
     deliver(std::move(outcome)); // the bar is left as it was
 }
 

@@ -49,3 +49,21 @@ char32_t NextCodePoint(std::string_view text, std::size_t &at)
     at += length;
     return code;
 }
+
+bool IsValidUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        if (NextCodePoint(text, at) == InvalidCodePoint && text.substr(start, at - start) != "\xEF\xBF\xBD")
+            return false;
+    }
+    return true;
+}
+
+std::size_t Utf16Length(std::string_view text)
+{
+    std::size_t units = 0;
+    for (std::size_t at = 0; at < text.size();)
+        units += NextCodePoint(text, at) >= 0x10000 ? 2 : 1;
+    return units;
+}

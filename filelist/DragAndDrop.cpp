@@ -1,10 +1,10 @@
 #include "filelist/DragAndDrop.h"
 
+#include "core/EventLoopYield.h"
+#include "core/FileProbes.h"
 #include "core/PathHelpers.h"
 #include "filelist/FolderScan.h"
 #include "filelist/VisitedFolders.h"
-#include "platform/EventLoopYield.h"
-#include "platform/FileProbes.h"
 
 #include <QDir>
 #include <QMimeData>
@@ -42,7 +42,7 @@ namespace {
 bool stillThere(const QString &path)
 {
     try {
-        FileAttributesOf(path);
+        FileAttributesOf(path.toStdString());
         return true;
     } catch (...) {
         return false;
@@ -66,7 +66,7 @@ void AddDroppedItems(const QStringList &items, EventLoopYield &yield, const AddR
             return;
         if (!stillThere(item))
             continue;
-        if (!IsFolder(item)) {
+        if (!IsFolder(item.toStdString())) {
             files.append(item);
             continue;
         }

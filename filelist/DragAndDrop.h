@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ErrorTrap.h"
 #include "filelist/FolderFiles.h"
-#include "helpers/ErrorTrap.h"
 
 #include <QStringList>
 #include <Qt>

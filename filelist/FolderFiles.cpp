@@ -1,14 +1,13 @@
 #include "filelist/FolderFiles.h"
 
+#include "core/ErrorTrap.h"
+#include "core/EventLoopYield.h"
+#include "core/FileProbes.h"
+#include "core/FolderListing.h"
 #include "core/PathHelpers.h"
-#include "helpers/ErrorTrap.h"
-#include "platform/EventLoopYield.h"
-#include "platform/FileProbes.h"
-#include "platform/FolderListing.h"
 
 namespace {
 constexpr int hiddenArchive = FileAttribute::Hidden | FileAttribute::Archive; // 34
-
 } // namespace
 
 void AddFilesOfFolders(const QStringList &folders, const QString &pattern, EventLoopYield &yield,
@@ -16,7 +15,7 @@ void AddFilesOfFolders(const QStringList &folders, const QString &pattern, Event
 {
     ErrorTrap quiet; // without the caller's trap a failing step just ends the current item
     ErrorTrap &steps = trap ? *trap : quiet;
-    const QChar separator = QLatin1Char(separatorOf(nativePathStyle()));
+    const char separator = separatorOf(nativePathStyle());
     QStringList pending;
     const auto handOver = [&] {
         if (!yield.due())
@@ -34,26 +33,27 @@ void AddFilesOfFolders(const QStringList &folders, const QString &pattern, Event
             return;
         QString folder;
         steps.run(120, [&] { folder = entry.left(entry.size() - 1); });
-        QStringList names;
-        if (!steps.run(122, [&] { names = GetFilesInFolder(folder, pattern); }))
+        std::vector<std::string> names;
+        if (!steps.run(122, [&] { names = GetFilesInFolder(folder.toStdString(), pattern.toStdString()); }))
             continue;
         int sinceCheck = 0;
-        for (const QString &name : std::as_const(names)) {
+        const std::string prefix = folder.toStdString() + separator;
+        for (const std::string &name : names) {
             if (++sinceCheck == 512) { // a folder of many thousand files still lets the window breathe
                 sinceCheck = 0;
                 handOver();
                 if (yield.stopped())
                     return;
             }
-            if (name.startsWith(QLatin1Char('~')))
+            if (name.starts_with('~'))
                 continue;
-            const QString path = folder + separator + name;
+            const std::string path = prefix + name;
             // GetFilesInFolder has just made the open test on every name it gives.
-            // Only a name that begins with "." carries the hidden bit, so only such a name can have
-            // the value 34; the others spare reading the attributes.
-            const bool mayBeHidden = name.startsWith(QLatin1Char('.'));
+            // Only a name that may carry the hidden bit can have the value 34; the others spare
+            // reading the attributes.
+            const bool mayBeHidden = NameMayBeHidden(name);
             if (steps.test(132, [&] { return !mayBeHidden || FileAttributesOf(path) != hiddenArchive; }))
-                pending.append(QString::fromStdString(CleanBackslashes(path.toStdString())));
+                pending.append(QString::fromStdString(CleanBackslashes(path)));
         }
     }
     if (!pending.isEmpty())

@@ -1,15 +1,16 @@
 #include "filelist/FolderScan.h"
 
+#include "core/ErrorTrap.h"
+#include "core/EventLoopYield.h"
 #include "core/Failure.h"
+#include "core/FileProbes.h"
+#include "core/FolderListing.h"
 #include "core/PathHelpers.h"
+#include "core/Utf8.h"
 #include "filelist/VisitedFolders.h"
-#include "helpers/ErrorTrap.h"
-#include "platform/EventLoopYield.h"
-#include "platform/FileProbes.h"
-#include "platform/FolderListing.h"
 
 namespace {
-const QString scanTag = QStringLiteral("Tolvanic2021/08/31.AddFolder.GetSubDirectories2016");
+constexpr const char *scanTag = "Tolvanic2021/08/31.AddFolder.GetSubDirectories2016";
 constexpr int pathLimit = 260;
 
 // Hidden system folders (junction points among them) are not entered; only these exact values stop a folder.
@@ -17,7 +18,7 @@ bool attributesStopFolder(const QString &folder)
 {
     if (IsRootFolder(folder.toStdString()))
         return false;
-    const int attributes = FileAttributesOf(folder);
+    const int attributes = FileAttributesOf(folder.toStdString());
     return attributes == 1046 || attributes == 22;
 }
 
@@ -31,21 +32,21 @@ QStringList expandLevel(QStringList &level, EventLoopYield &yield, VisitedFolder
     for (const QString &current : entries) {
         if (yield.stopped())
             break;
-        if (!IsFolder(current) || current.size() >= pathLimit)
+        if (!IsFolder(current.toStdString()) || current.size() >= pathLimit)
             continue;
         try {
             yield();
             if (attributesStopFolder(current))
                 continue;
-            const QList<FolderEntry> children = ListFolder(current, ListedEntries::FoldersOnly);
+            const std::vector<FolderEntry> children = ListFolder(current.toStdString(), ListedEntries::FoldersOnly);
             for (const FolderEntry &child : children) {
                 yield();
-                if (!child.isFolder || child.name.size() >= pathLimit || HasInvalidCharacters(child.name.toStdString())
-                    || child.name.contains(QLatin1Char('?')))
+                if (!child.isFolder || Utf16Length(child.name) >= pathLimit || HasInvalidCharacters(child.name)
+                    || child.name.find('?') != std::string::npos)
                     continue;
-                if (!visited.insert(child.device, child.inode))
+                if (!visited.insert(child.identity))
                     continue; // reached before: a link loop, or a second way to the same folder
-                next.append(current + child.name + separator);
+                next.append(current + QString::fromStdString(child.name) + separator);
             }
         } catch (const Failure &failure) {
             if (failure.code() == ErrorNumber::PermissionDenied || failure.code() == ErrorNumber::PathNotFound)
@@ -83,7 +84,7 @@ void GetSubDirectories2016(QStringList &folders, bool recursive, EventLoopYield 
     for (const QString &entry : std::as_const(below)) {
         if (yield.stopped())
             break;
-        if (!IsFolder(entry))
+        if (!IsFolder(entry.toStdString()))
             continue;
         yield();
         if (trap.test(158, [&] { return !attributesStopFolder(entry); }))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/ErrorTrap.h"
+#include "core/ErrorTrap.h"
 
 #include <QStringList>
 

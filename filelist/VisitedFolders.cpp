@@ -1,9 +1,9 @@
 #include "filelist/VisitedFolders.h"
 
-#include "platform/FolderListing.h"
+#include "core/FolderListing.h"
 
 bool VisitedFolders::insert(const QString &path)
 {
-    quint64 device = 0, inode = 0;
-    return FolderIdentityOf(path, device, inode) && insert(device, inode);
+    FolderIdentity identity;
+    return FolderIdentityOf(path.toStdString(), identity) && insert(identity);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FolderListing.h"
+
 #include <QSet>
 #include <QString>
 
@@ -11,9 +13,9 @@ class VisitedFolders
 {
 public:
     // Records the folder; false when it was already recorded.
-    bool insert(quint64 device, quint64 inode)
+    bool insert(const FolderIdentity &identity)
     {
-        const std::pair<quint64, quint64> id{device, inode};
+        const std::pair<quint64, quint64> id{identity.volume, identity.file};
         if (ids_.contains(id))
             return false;
         ids_.insert(id);

@@ -1,7 +1,7 @@
 #include "platform/PrivateInstall.h"
 
 #include "core/Failure.h"
-#include "platform/FileSystemErrors.h"
+#include "platform/posix/FileSystemErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,8 +45,9 @@ PrivateFolder::PrivateFolder(const QString &parent, const QString &name)
 
     if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST) {
         const int error = errno;
-        throw failureOf(QStringLiteral("Cannot create %1: %2").arg(path_, SystemErrorText(error)),
-                        error == ENOENT ? ErrorNumber::PathNotFound : ErrorNumber::PermissionDenied);
+        throw failureOf(
+            QStringLiteral("Cannot create %1: %2").arg(path_, QString::fromStdString(SystemErrorText(error))),
+            error == ENOENT ? ErrorNumber::PathNotFound : ErrorNumber::PermissionDenied);
     }
 
     // Whether just made or found, judge what is there now, through a handle that never follows a
@@ -54,14 +55,14 @@ PrivateFolder::PrivateFolder(const QString &parent, const QString &name)
     fd_ = ::open(encoded.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0) {
         const int error = errno;
-        throw failureOf(QStringLiteral("Cannot read %1: %2").arg(path_, SystemErrorText(error)),
+        throw failureOf(QStringLiteral("Cannot read %1: %2").arg(path_, QString::fromStdString(SystemErrorText(error))),
                         ErrorNumber::PathNotFound);
     }
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
         const int error = errno;
         ::close(fd_);
-        throw failureOf(QStringLiteral("Cannot read %1: %2").arg(path_, SystemErrorText(error)),
+        throw failureOf(QStringLiteral("Cannot read %1: %2").arg(path_, QString::fromStdString(SystemErrorText(error))),
                         ErrorNumber::PathNotFound);
     }
     const auto refuse = [&](const QString &why, ErrorNumber code) {
@@ -82,12 +83,12 @@ PrivateFolder::PrivateFolder(const QString &parent, const QString &name)
     fd_ = folderFd;
     if (fd_ < 0) {
         const int error = errno;
-        throw failureOf(QStringLiteral("Cannot read %1: %2").arg(path_, SystemErrorText(error)),
+        throw failureOf(QStringLiteral("Cannot read %1: %2").arg(path_, QString::fromStdString(SystemErrorText(error))),
                         ErrorNumber::PermissionDenied);
     }
     if ((info.st_mode & 07777) != 0700 && ::fchmod(fd_, 0700) != 0) {
         const int error = errno;
-        refuse(QStringLiteral("Cannot restrict access to %1: ") + SystemErrorText(error),
+        refuse(QStringLiteral("Cannot restrict access to %1: ") + QString::fromStdString(SystemErrorText(error)),
                ErrorNumber::PermissionDenied);
     }
 }
@@ -199,7 +200,8 @@ PrivateExecutable::PrivateExecutable(const PrivateFolder &folder, const QString 
             ::close(folderFd_);
         }
         folderFd_ = -1;
-        throw failureOf(QStringLiteral("Cannot write %1: %2").arg(path_, why.isEmpty() ? SystemErrorText(error) : why),
+        throw failureOf(QStringLiteral("Cannot write %1: %2")
+                            .arg(path_, why.isEmpty() ? QString::fromStdString(SystemErrorText(error)) : why),
                         ErrorNumber::PermissionDenied);
     };
 
@@ -219,8 +221,9 @@ PrivateExecutable::PrivateExecutable(const PrivateFolder &folder, const QString 
         const int error = errno;
         ::close(folderFd_);
         folderFd_ = -1;
-        throw failureOf(QStringLiteral("Cannot write %1: %2").arg(path_, SystemErrorText(error)),
-                        ErrorNumber::PermissionDenied);
+        throw failureOf(
+            QStringLiteral("Cannot write %1: %2").arg(path_, QString::fromStdString(SystemErrorText(error))),
+            ErrorNumber::PermissionDenied);
     }
     const bool written = writeAll(writing, block) && ::fchmod(writing, 0700) == 0;
     const int writeError = errno;

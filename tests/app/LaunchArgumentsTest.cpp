@@ -3,9 +3,9 @@
 
 #include "AppFixture.h"
 #include "app/ErrorReport.h"
+#include "core/EventLoopYield.h"
 #include "filelist/DragAndDrop.h"
 #include "filelist/FileListModel.h"
-#include "platform/EventLoopYield.h"
 #include "support/TempTree.h"
 
 #include <QCoreApplication>

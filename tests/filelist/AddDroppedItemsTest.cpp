@@ -1,7 +1,7 @@
 // What a drop adds to the list (AddDroppedItems), with the rows handed to a plain callback; the
 // window's handing of a real drop to it is tested in tests/app/DropOnListTest.cpp.
 #include "filelist/DragAndDrop.h"
-#include "platform/EventLoopYield.h"
+#include "core/EventLoopYield.h"
 #include "support/OpenWatch.h"
 #include "support/RecordedReports.h"
 #include "support/TempTree.h"

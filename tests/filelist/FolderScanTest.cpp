@@ -1,8 +1,8 @@
 #include "filelist/FolderScan.h"
 
 #include "filelist/FolderFiles.h"
-#include "helpers/ErrorTrap.h"
-#include "platform/EventLoopYield.h"
+#include "core/ErrorTrap.h"
+#include "core/EventLoopYield.h"
 #include "support/OpenWatch.h"
 #include "support/PermissionTests.h"
 #include "support/RecordedReports.h"
@@ -18,10 +18,9 @@
 namespace {
 
 // The scans here meet no failure the scan's trap would report.
-void failOnReport(const QString &procedureTag, const QString &description, int lineLabel)
+void failOnReport(const std::string &procedureTag, const std::string &description, int lineLabel)
 {
-    ADD_FAILURE() << "reported: " << description.toStdString() << " in " << procedureTag.toStdString() << " at line "
-                  << lineLabel;
+    ADD_FAILURE() << "reported: " << description << " in " << procedureTag << " at line " << lineLabel;
 }
 
 // Folder lists are compared relative to the tree's root, which makes the expectations readable.

@@ -1,6 +1,6 @@
 // The trap the trapped procedures share: statements under line labels, a failure handed to the
 // reporter, and the procedure going on with the next statement.
-#include "helpers/ErrorTrap.h"
+#include "core/ErrorTrap.h"
 
 #include "core/Failure.h"
 #include "support/RecordedReports.h"
@@ -16,7 +16,7 @@ const QString tag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton9_Click");
 TEST(ErrorTrapTest, FailingStatementIsReportedAndTheNextOneRuns)
 {
     RecordedReports reports;
-    ErrorTrap trap(tag, reports.reporter());
+    ErrorTrap trap(tag.toStdString(), reports.reporter());
     QStringList ran;
     QString kept = QStringLiteral("before");
 
@@ -46,7 +46,7 @@ TEST(ErrorTrapTest, FailingStatementIsReportedAndTheNextOneRuns)
 TEST(ErrorTrapTest, FailingDecisionTestTakesTheTrueBranch)
 {
     RecordedReports reports;
-    ErrorTrap trap(tag, reports.reporter());
+    ErrorTrap trap(tag.toStdString(), reports.reporter());
     EXPECT_TRUE(trap.test(142, [] { return true; }));
     EXPECT_FALSE(trap.test(142, [] { return false; }));
     EXPECT_TRUE(reports.list.isEmpty());
@@ -60,7 +60,7 @@ TEST(ErrorTrapTest, FailingDecisionTestTakesTheTrueBranch)
 TEST(ErrorTrapTest, LoopGoesOnAfterAFailingPass)
 {
     RecordedReports reports;
-    ErrorTrap trap(QStringLiteral("Tolvanic2021/08/31.AddFolder.GetSubDirectories2016"), reports.reporter());
+    ErrorTrap trap("Tolvanic2021/08/31.AddFolder.GetSubDirectories2016", reports.reporter());
     int passes = 0;
     for (int i = 0; i < 4; ++i) {
         trap.run(110, [&] {

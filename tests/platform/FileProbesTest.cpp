@@ -1,4 +1,4 @@
-#include "platform/FileProbes.h"
+#include "core/FileProbes.h"
 
 #include "core/Failure.h"
 #include "support/PermissionTests.h"
@@ -11,6 +11,20 @@
 #include <sys/stat.h>
 
 namespace {
+
+// The tests' paths are TempTree's QStrings; the probes take UTF-8.
+int FileAttributesOf(const QString &path)
+{
+    return ::FileAttributesOf(path.toStdString());
+}
+bool FileExists(const QString &path)
+{
+    return ::FileExists(path.toStdString());
+}
+bool IsFolder(const QString &path)
+{
+    return ::IsFolder(path.toStdString());
+}
 
 TEST(FileAttributes, SynthesizedFromTheFileSystem)
 {

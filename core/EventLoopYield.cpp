@@ -1,6 +1,4 @@
-#include "platform/EventLoopYield.h"
-
-#include <QCoreApplication>
+#include "core/EventLoopYield.h"
 
 namespace {
 int stopGeneration = 0;
@@ -18,6 +16,7 @@ int EventLoopYield::currentGeneration()
 
 void EventLoopYield::now()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    clock_.start();
+    GiveEventLoopATurn();
+    started_ = true;
+    last_ = std::chrono::steady_clock::now();
 }

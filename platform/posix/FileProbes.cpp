@@ -1,58 +1,61 @@
-#include "platform/FileProbes.h"
+#include "core/FileProbes.h"
 
 #include "core/PathHelpers.h"
-#include "platform/FileSystemErrors.h"
-
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
+#include "platform/posix/FileSystemErrors.h"
+#include "platform/posix/OpenTest.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool FileExists(const QString &path)
+bool FileExists(std::string_view path)
 {
-    if (path.isEmpty())
+    if (path.empty())
         return false;
     // Follows symbolic links: a dangling link has no time to read, so it counts as absent.
-    const QFileInfo info(path);
-    return info.exists() && info.lastModified().isValid();
+    struct stat info {};
+    return ::stat(std::string(path).c_str(), &info) == 0;
 }
 
-bool IsFolder(const QString &path)
+bool IsFolder(std::string_view path)
 {
-    if (path.isEmpty())
+    if (path.empty())
         return false;
-    return QFileInfo(path).isDir();
+    struct stat info {};
+    return ::stat(std::string(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool NameMayBeHidden(std::string_view name)
+{
+    return name.starts_with('.');
 }
 
 namespace {
-bool nameIsHidden(const QString &path)
+bool nameIsHidden(std::string_view path)
 {
-    const QString name = QString::fromStdString(GetFileName(path.toStdString()));
-    return name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") && name != QLatin1String("..");
+    const std::string name = GetFileName(path);
+    return NameMayBeHidden(name) && name != "." && name != "..";
 }
 } // namespace
 
-int FileAttributesOf(const QString &path)
+int FileAttributesOf(std::string_view path)
 {
-    const QString cut = QString::fromStdString(WithoutTrailingSeparator(path.toStdString())); // a root keeps one "/"
-    const QByteArray native = QFile::encodeName(cut);
-    if (native.isEmpty())
+    const std::string cut = WithoutTrailingSeparator(path); // a root keeps one "/"
+    if (cut.empty())
         throwFileSystemFailure(ENOENT, path);
     struct stat own {};
-    if (lstat(native.constData(), &own) != 0)
+    if (lstat(cut.c_str(), &own) != 0)
         throwFileSystemFailure(errno, path);
 
     int attributes = 0;
     struct stat target = own;
     if (S_ISLNK(own.st_mode)) {
         attributes |= FileAttribute::ReparsePoint;
-        if (stat(native.constData(), &target) != 0)
+        if (stat(cut.c_str(), &target) != 0)
             target.st_mode = S_IFREG; // a dangling link reads like a link to a file
     }
     if (S_ISDIR(target.st_mode))
@@ -61,7 +64,7 @@ int FileAttributesOf(const QString &path)
         attributes |= FileAttribute::Archive;
     if (nameIsHidden(cut))
         attributes |= FileAttribute::Hidden;
-    if (access(native.constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+    if (access(cut.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
         attributes |= FileAttribute::ReadOnly;
     return attributes;
 }

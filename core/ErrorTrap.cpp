@@ -1,24 +1,24 @@
-#include "helpers/ErrorTrap.h"
+#include "core/ErrorTrap.h"
 
 #include "core/Failure.h"
 
 #include <exception>
 #include <utility>
 
-ErrorTrap::ErrorTrap(QString procedureTag, FailureReporter reporter)
+ErrorTrap::ErrorTrap(std::string procedureTag, FailureReporter reporter)
     : procedureTag_(std::move(procedureTag)), reporter_(std::move(reporter))
 {}
 
-QString DescribeCurrentException()
+std::string DescribeCurrentException()
 {
     try {
         throw;
     } catch (const Failure &failure) {
-        return QString::fromStdString(failure.description());
+        return failure.description();
     } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
+        return e.what();
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return "Unknown error";
     }
 }
 
