@@ -1,8 +1,8 @@
 #include "filelist/FolderScan.h"
 
-#include "filelist/FolderFiles.h"
 #include "core/ErrorTrap.h"
 #include "core/EventLoopYield.h"
+#include "filelist/FolderFiles.h"
 #include "support/OpenWatch.h"
 #include "support/PermissionTests.h"
 #include "support/RecordedReports.h"
