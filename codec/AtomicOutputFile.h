@@ -1,16 +1,11 @@
 #pragma once
 
 #include "codec/FileDescriptorSink.h"
+#include "codec/InputFile.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
-
-// A file to recognise under any name.
-struct FileIdentity {
-    uint64_t device = 0;
-    uint64_t inode = 0;
-};
 
 // A file that appears under its name only when complete, and only where the user asked for it.
 //

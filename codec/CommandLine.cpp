@@ -1,6 +1,9 @@
 #include "codec/CommandLine.h"
 
-#include <strings.h>
+#include "codec/PathSyntax.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -20,6 +23,13 @@ uint32_t parseSize(const std::string &text)
         return 0;
     const uint32_t n = uint32_t(std::stoul(text));
     return n <= MaxFitWithin ? n : 0;
+}
+
+bool equalIgnoringCase(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
 }
 
 } // namespace
@@ -45,7 +55,7 @@ CommandLine parseCommandLine(const std::vector<std::string> &args)
                 cl.error = "option " + a + " needs a format";
                 return cl;
             }
-            if (strcasecmp(args[++i].c_str(), "png") != 0) {
+            if (!equalIgnoringCase(args[++i], "png")) {
                 cl.error = "unsupported output format '" + args[i] + "' (only png)";
                 return cl;
             }
@@ -100,7 +110,7 @@ CommandLine parseCommandLine(const std::vector<std::string> &args)
 
 std::string defaultOutputPath(const std::string &input)
 {
-    const auto slash = input.find_last_of('/');
+    const auto slash = input.find_last_of(PathSeparators);
     const auto nameStart = slash == std::string::npos ? 0 : slash + 1;
     const auto dot = input.find_last_of('.');
     // A leading dot names a hidden file, not an extension.

@@ -6,19 +6,14 @@
 #include <string>
 #include <vector>
 
-struct stat;
+class InputFile;
 
-// Opens an input file for reading without ever blocking: a FIFO without a writer, a device or a
-// terminal is refused by its type before anything is read from it. Fills `info` from the open file.
-// Throws CodecError(InputUnreadable) with "cannot open: reason", "is a folder" or "not a regular file".
-int openRegularFileForReading(const std::string &path, struct stat &info);
-
-// Reads a byte range of an open file front to back through a small buffer, so that memory does not
+// Reads a byte range of an open input file front to back through a small buffer, so that memory does not
 // grow with the file. Read errors throw CodecError(InputUnreadable).
 class FileByteReader
 {
 public:
-    FileByteReader(int fd, uint64_t begin, uint64_t end, std::size_t bufferSize = 64 * 1024);
+    FileByteReader(const InputFile &file, uint64_t begin, uint64_t end, std::size_t bufferSize = 64 * 1024);
 
     // Next byte, or -1 at the end of the range.
     int next()
@@ -48,7 +43,7 @@ public:
 private:
     bool refill();
 
-    int fd_;
+    const InputFile &file_;
     uint64_t end_;
     uint64_t fileOffset_; // file offset just after the buffered bytes
     std::size_t capacity_;

@@ -1,15 +1,10 @@
 #pragma once
 
 #include "codec/PcxHeader.h"
+#include "codec/PngFormat.h"
 
 #include <cstdint>
 #include <vector>
-
-struct Rgb {
-    uint8_t r = 0, g = 0, b = 0;
-    friend bool operator==(const Rgb &, const Rgb &) = default;
-};
-using Palette = std::vector<Rgb>;
 
 // The 16 colours of the EGA/VGA text-mode palette, which PC Paintbrush used when a file carried no
 // palette of its own.
@@ -25,12 +20,6 @@ Palette trailingPaletteColours(const uint8_t *bytes768OrNull);
 
 // `count` RGB triples as they stand.
 Palette rgbTriples(const uint8_t *bytes, unsigned count);
-
-// Gray level of index i in a PNG grayscale image of the given bit depth.
-inline uint8_t grayLevel(unsigned index, unsigned bitDepth)
-{
-    return uint8_t(index * 255u / ((1u << bitDepth) - 1u));
-}
 
 // True when palette entry i is exactly the gray level of i at this bit depth for every entry,
 // so the image can be stored as grayscale without changing any pixel.

@@ -8,9 +8,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 constexpr uint64_t TrailingPaletteSize = 769; // 0x0C marker + 256 RGB triples
@@ -29,17 +26,11 @@ unsigned smallestDepthFor(unsigned maxIndex)
 
 } // namespace
 
-PcxReader::PcxReader(const std::string &path, uint64_t maxPixels)
+PcxReader::PcxReader(const std::string &path, uint64_t maxPixels) : file_(path), fileSize_(file_.size())
 {
-    struct stat st {};
-    fd_ = openRegularFileForReading(path, st);
-    fileSize_ = uint64_t(st.st_size);
-    device_ = uint64_t(st.st_dev);
-    inode_ = uint64_t(st.st_ino);
-
-    try {
+    { // everything read from the open file; it closes itself when this throws
         uint8_t head[PcxHeader::Size];
-        FileByteReader headReader(fd_, 0, fileSize_, PcxHeader::Size);
+        FileByteReader headReader(file_, 0, fileSize_, PcxHeader::Size);
         const std::size_t got = headReader.read(head, sizeof head);
         if (got == 0)
             throw CodecError(ExitCode::NotPcx, "not a PCX file (empty file)");
@@ -83,25 +74,18 @@ PcxReader::PcxReader(const std::string &path, uint64_t maxPixels)
         if (dropAlpha_)
             fullRow_.resize(std::size_t(header_.width) * 4);
         requireFirstRow();
-        bytes_ = std::make_unique<FileByteReader>(fd_, PcxHeader::Size, dataEnd_);
+        bytes_ = std::make_unique<FileByteReader>(file_, PcxHeader::Size, dataEnd_);
         scanlines_ = std::make_unique<ScanlineReader>(*bytes_, header_.rleEncoded);
-    } catch (...) {
-        ::close(fd_);
-        throw;
     }
 }
 
-PcxReader::~PcxReader()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+PcxReader::~PcxReader() = default;
 
 // A header with not even one row of pixel data behind it describes no picture; writing its full
 // size in black would only hand a huge empty image to whoever opens the PNG.
 void PcxReader::requireFirstRow()
 {
-    FileByteReader bytes(fd_, PcxHeader::Size, dataEnd_);
+    FileByteReader bytes(file_, PcxHeader::Size, dataEnd_);
     ScanlineReader lines(bytes, header_.rleEncoded);
     if (lines.readScanline(scanline_.data(), scanline_.size()) < scanline_.size())
         throw CodecError(ExitCode::NotPcx, "no pixel data");
@@ -110,14 +94,14 @@ void PcxReader::requireFirstRow()
 uint8_t PcxReader::byteAt(uint64_t offset)
 {
     uint8_t b = 0;
-    FileByteReader one(fd_, offset, offset + 1, 1);
+    FileByteReader one(file_, offset, offset + 1, 1);
     one.read(&b, 1);
     return b;
 }
 
 PcxReader::ScanResult PcxReader::scanPixelData(uint64_t end)
 {
-    FileByteReader bytes(fd_, PcxHeader::Size, end);
+    FileByteReader bytes(file_, PcxHeader::Size, end);
     ScanlineReader lines(bytes, header_.rleEncoded);
     ScanResult result;
     const std::size_t n = scanline_.size();
@@ -174,7 +158,7 @@ void PcxReader::settle256ColourPalette()
     std::vector<uint8_t> paletteBytes;
     if (paletteAt) {
         paletteBytes.assign(768, 0);
-        FileByteReader reader(fd_, *paletteAt + 1, *paletteAt + TrailingPaletteSize);
+        FileByteReader reader(file_, *paletteAt + 1, *paletteAt + TrailingPaletteSize);
         const std::size_t got = reader.read(paletteBytes.data(), 768);
         if (got < 768) {
             // The missing colours, and a partly present last one, stay black.

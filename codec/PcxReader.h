@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec/InputFile.h"
 #include "codec/PcxHeader.h"
 #include "codec/PngFormat.h"
 #include "codec/ScanlineUnpacker.h"
@@ -41,8 +42,8 @@ public:
     std::optional<unsigned> paletteColoursFound() const { return paletteColoursFound_; }
 
     // Device and inode of the open file, to recognise it under another name.
-    uint64_t device() const { return device_; }
-    uint64_t inode() const { return inode_; }
+    uint64_t device() const { return file_.identity().device; }
+    uint64_t inode() const { return file_.identity().inode; }
 
 private:
     struct ScanResult {
@@ -56,9 +57,8 @@ private:
     void requireFirstRow();
     uint8_t byteAt(uint64_t offset);
 
-    int fd_ = -1;
+    InputFile file_;
     uint64_t fileSize_ = 0;
-    uint64_t device_ = 0, inode_ = 0;
     PcxHeader header_;
     PngFormat format_;
     uint64_t dataEnd_ = 0;

@@ -1,9 +1,20 @@
 #pragma once
 
-#include "codec/PcxPalette.h"
-
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+struct Rgb {
+    uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb &, const Rgb &) = default;
+};
+using Palette = std::vector<Rgb>;
+
+// Gray level of index i in a PNG grayscale image of the given bit depth.
+inline uint8_t grayLevel(unsigned index, unsigned bitDepth)
+{
+    return uint8_t(index * 255u / ((1u << bitDepth) - 1u));
+}
 
 // What the PNG writer needs to know about an image.
 struct PngFormat {

@@ -71,8 +71,9 @@ PngRowFilter::PngRowFilter(const PngFormat &format)
 // Built for AVX2 too and chosen at start-up where the processor has it: twice the bytes per step
 // (measured: 1.24 M instructions for the rows of a 143x101 RGB image, 0.52 M with AVX2).
 // Clang 14 gives the start-up chooser a name that callers in other files do not find, so a clang
-// build (the fuzz target) keeps the one plain variant.
-#if defined(__clang__)
+// build (the fuzz target) keeps the one plain variant, and so does Windows, whose executables have
+// no start-up chooser (ifunc).
+#if defined(__clang__) || defined(_WIN32)
 #define ROW_FILTER_VARIANTS
 #else
 #define ROW_FILTER_VARIANTS __attribute__((target_clones("avx2", "default")))

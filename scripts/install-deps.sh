@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running, testing and benchmarking need.
+# Installs the Debian 12 packages that building, running, testing and benchmarking need
+# (--bench: also the benchmark peers; --windows: only what the Windows build and its tests need).
 # Skips apt-get entirely when everything is already there.
 set -euo pipefail
 
@@ -13,9 +14,12 @@ packages=(
   netpbm graphicsmagick python3
   dpkg-dev desktop-file-utils appstream man-db groff-base
 )
-if [ "${1:-}" = "--bench" ]; then
-  packages+=(imagemagick python3-pil time hyperfine)
-fi
+case "${1:-}" in
+--bench) packages+=(imagemagick python3-pil time hyperfine) ;;
+# The Windows build and its tests under Wine (scripts/build-windows.sh, scripts/test-windows.sh):
+# the cross compilers, zlib for them, Wine, and dpkg-dev to unpack libdeflate's source package.
+--windows) packages=(cmake ninja-build python3 dpkg-dev mingw-w64 libz-mingw-w64-dev wine wine64 netpbm) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

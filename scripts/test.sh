@@ -10,6 +10,8 @@
 #   package       the Debian package built from the release build and checked (tests/package/)
 #   differential  pcx2png against netpbm and GraphicsMagick over some 1,700 files
 #   unprivileged  the tests marked AsNobody again as the user nobody (tests/support/PermissionTests.h)
+#   windows       the Windows build (MinGW-w64) and its tests under Wine: the core's and the codec's
+#                 tests, pcx2png.exe against the Linux build (scripts/test-windows.sh)
 # Every stage runs even when one before it failed, and prints its time. The last line,
 # "tests: N passed, N failed", is what CI reads: ctest entries count one each (one per test case),
 # a check without ctest (format, fuzz) or a failed build counts as one.
@@ -20,7 +22,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-stages=(format release asan fuzz package differential unprivileged)
+stages=(format release asan fuzz package differential unprivileged windows)
 
 jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
@@ -105,6 +107,7 @@ stage_fuzz() { check fuzz fuzz/run.sh; }
 stage_package() { build_release && run_ctest build -L package; }
 stage_differential() { build_release && run_ctest build -L differential; }
 stage_unprivileged() { build_release && run_ctest build -L unprivileged; }
+stage_windows() { check windows scripts/test-windows.sh; }
 
 requested=("$@")
 [ ${#requested[@]} -gt 0 ] || requested=("${stages[@]}")

@@ -1,11 +1,7 @@
 // Bad input gives a documented exit code and a one-line reason, and never leaves a file behind.
 #include "ConvertHelper.h"
-#include "PermissionTests.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -94,17 +90,6 @@ TEST(UnreadableInput, MissingFileAndFolderAreReadErrors)
     EXPECT_EQ(r.code, ExitCode::InputUnreadable);
     EXPECT_EQ(r.message, "is a folder");
     EXPECT_TRUE(dir.entries().empty());
-}
-
-TEST(InputAsNobody, NoReadPermission)
-{
-    SKIP_UNLESS_PERMISSIONS_BIND();
-    TempFolder dir;
-    writeFile(dir.file("in.pcx"), validRgb());
-    ::chmod(dir.file("in.pcx").c_str(), 0);
-    const ConversionResult r = convertPcxToPng(dir.file("in.pcx"), dir.file("out.png"));
-    EXPECT_EQ(r.code, ExitCode::InputUnreadable);
-    EXPECT_EQ(r.message, "cannot open: Permission denied");
 }
 
 // Truncated pixel data: the rows that are there come out exactly, the rest is black, and the

@@ -1,6 +1,7 @@
 // The target is replaced only by a complete PNG, never by a partial one, and never is the input.
 #include "ConvertHelper.h"
 #include "PermissionTests.h"
+#include "PosixFileSystems.h"
 #include "codec/AtomicOutputFile.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // standard output on request, nothing left behind by a signal, read-only outputs left alone.
 #include "ConvertHelper.h"
 #include "Pcx2pngProcess.h"
+#include "PosixFileSystems.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <sstream>
 
-#include <fcntl.h>
-#include <linux/magic.h>
 #include <png.h>
-#include <sys/statfs.h>
-#include <unistd.h>
 
 namespace {
 
@@ -88,8 +85,18 @@ TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path().str
 
 TempFolder::TempFolder(const std::string &base)
 {
-    std::string pattern = base + "/codec-test-XXXXXX";
-    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    // A name no one else uses, made by create_directory failing on one that exists.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        std::string candidate = base + "/codec-test-";
+        for (int i = 0; i < 8; ++i)
+            candidate += "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
+        std::error_code ec;
+        if (std::filesystem::create_directory(candidate, ec) && !ec) {
+            std::filesystem::permissions(candidate, std::filesystem::perms::owner_all, ec); // as mkdtemp makes it
+            path_ = candidate;
+        }
+    }
 }
 
 TempFolder::~TempFolder()
@@ -106,21 +113,6 @@ std::vector<std::string> TempFolder::entries() const
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-bool writableTmpfsAtDevShm()
-{
-    struct statfs fs {};
-    return ::statfs("/dev/shm", &fs) == 0 && fs.f_type == TMPFS_MAGIC && ::access("/dev/shm", W_OK) == 0;
-}
-
-bool supportsUnnamedFiles(const std::string &folder)
-{
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
 }
 
 std::vector<uint8_t> ppmPixels(const std::vector<uint8_t> &bytes, uint32_t &width, uint32_t &height)

@@ -41,9 +41,3 @@ private:
 
 // The pixels of a binary PPM (P6, maxval 255) with its size.
 std::vector<uint8_t> ppmPixels(const std::vector<uint8_t> &bytes, uint32_t &width, uint32_t &height);
-
-// Whether /dev/shm is a tmpfs this user may write: output safety is tested there too.
-bool writableTmpfsAtDevShm();
-
-// Whether the file system of `folder` makes unnamed temporary files (O_TMPFILE).
-bool supportsUnnamedFiles(const std::string &folder);

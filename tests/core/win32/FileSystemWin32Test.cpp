@@ -1,7 +1,10 @@
 // The Windows side of the core's file-system services, on the system's own attributes and names.
 // Built for Windows only; the Linux side has its own tests in tests/platform/.
 
+#include "core/EventLoopYield.h"
 #include "core/Failure.h"
+#include "core/FolderFiles.h"
+#include "core/FolderScan.h"
 #include "core/FileProbes.h"
 #include "core/FolderListing.h"
 #include "core/PathHelpers.h"
@@ -146,6 +149,49 @@ TEST(FileSystemWin32, ListsFoldersWithTheirIdentity)
     EXPECT_EQ(direct, withSeparator);
     EXPECT_EQ(ListFolder(tree.root()).size(), 2u);
     EXPECT_THROW(ListFolder(tree.at("missing")), Failure);
+}
+
+void failOnReport(const std::string &procedureTag, const std::string &description, int lineLabel)
+{
+    ADD_FAILURE() << "reported: " << description << " in " << procedureTag << " at line " << lineLabel;
+}
+
+TEST(FolderScanWin32, HiddenSystemFoldersAreNotEnteredHiddenFoldersAre)
+{
+    TempFolder tree;
+    tree.folder("plain");
+    tree.folder("plain\\deeper");
+    const std::string hidden = tree.folder("hidden");
+    const std::string system = tree.folder("system");
+    tree.folder("system\\inside");
+    ASSERT_TRUE(SetFileAttributesW(WideFromUtf8(hidden).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(SetFileAttributesW(WideFromUtf8(system).c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_EQ(FileAttributesOf(system), 22);
+    ASSERT_EQ(FileAttributesOf(hidden), 18);
+
+    std::vector<std::string> folders{tree.root() + "\\"};
+    GetSubDirectories2016(folders, true, failOnReport);
+    EXPECT_EQ(sorted(folders), sorted({tree.root() + "\\", tree.at("hidden\\"), tree.at("plain\\"),
+                                       tree.at("plain\\deeper\\")}));
+}
+
+TEST(FolderScanWin32, FilesOfFoldersLeaveOutHiddenArchiveAndTildeNames)
+{
+    TempFolder tree;
+    tree.file("a.pcx");
+    tree.file("~draft.pcx");
+    const std::string hidden = tree.file("hidden.pcx");
+    const std::string readOnlyHidden = tree.file("kept.pcx");
+    ASSERT_TRUE(SetFileAttributesW(WideFromUtf8(hidden).c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    // Hidden, archive and read-only is 35, not 34: it stays.
+    ASSERT_TRUE(SetFileAttributesW(WideFromUtf8(readOnlyHidden).c_str(),
+                                   FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY));
+
+    std::vector<std::string> rows;
+    EventLoopYield yield;
+    AddFilesOfFolders({tree.root() + "\\"}, "*.pcx", yield,
+                      [&](const std::vector<std::string> &batch) { rows.insert(rows.end(), batch.begin(), batch.end()); });
+    EXPECT_EQ(sorted(rows), sorted({tree.at("a.pcx"), tree.at("kept.pcx")}));
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "codec/PathSyntax.h"
+
+const char *const PathSeparators = "\\/:";
