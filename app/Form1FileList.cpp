@@ -6,18 +6,20 @@
 #include "app/Form1.h"
 #include "app/PushButton.h"
 #include "app/UntrappedFailure.h"
+#include "core/DroppedItems.h"
 #include "core/ErrorTrap.h"
 #include "core/EventLoopYield.h"
+#include "core/FolderFiles.h"
+#include "core/FolderScan.h"
 #include "core/PathHelpers.h"
 #include "filelist/DragAndDrop.h"
 #include "filelist/FileListModel.h"
-#include "filelist/FolderFiles.h"
-#include "filelist/FolderScan.h"
 #include "filelist/RowDrag.h"
 #include "filelist/SampleFiles.h"
 #include "helpers/ApplicationTitle.h"
 #include "helpers/Dialogs.h"
 #include "helpers/FolderPicker.h"
+#include "helpers/Utf8Lists.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
@@ -135,15 +137,15 @@ void Form1::PushButton4_Click()
     trap.run(334, [&] { WriteSetting(QStringLiteral("LastFolder"), LastFolder); });
 
     trap.run(112, [&] { setBusy(true); });
-    QStringList folders;
-    trap.run(114, [&] { folders = QStringList{chosen + QLatin1Char(separatorOf(nativePathStyle()))}; });
+    std::vector<std::string> folders;
+    trap.run(114, [&] { folders = {chosen.toStdString() + separatorOf(nativePathStyle())}; });
     EventLoopYield yield;
     trap.run(116, [&] { GetSubDirectories2016(folders, true, yield, ReportApplicationError); });
     // The answer is used as typed: "*" gives "*.*", ".txt" gives "*..txt".
     trap.run(118, [&] {
         AddFilesOfFolders(
-            folders, QStringLiteral("*.") + answer, yield, [this](const QStringList &rows) { FileList->append(rows); },
-            &trap);
+            folders, "*." + answer.toStdString(), yield,
+            [this](const std::vector<std::string> &rows) { FileList->append(rows); }, &trap);
     });
     trap.run(136, [&] { setBusy(false); });
 }
@@ -242,7 +244,8 @@ void Form1::ListView1_OLEDragDrop(const QMimeData *mime)
             RunWithoutTrap([&] {
                 EventLoopYield yield;
                 AddDroppedItems(
-                    items, yield, [this](const QStringList &rows) { FileList->append(rows); }, ReportApplicationError);
+                    Utf8List(items), yield, [this](const std::vector<std::string> &rows) { FileList->append(rows); },
+                    ReportApplicationError);
             });
         },
         Qt::QueuedConnection);

@@ -3,10 +3,10 @@
 
 #include "core/EventLoopYield.h"
 #include "core/Failure.h"
-#include "core/FolderFiles.h"
-#include "core/FolderScan.h"
 #include "core/FileProbes.h"
+#include "core/FolderFiles.h"
 #include "core/FolderListing.h"
+#include "core/FolderScan.h"
 #include "core/PathHelpers.h"
 #include "platform/win32/WideText.h"
 
@@ -171,8 +171,8 @@ TEST(FolderScanWin32, HiddenSystemFoldersAreNotEnteredHiddenFoldersAre)
 
     std::vector<std::string> folders{tree.root() + "\\"};
     GetSubDirectories2016(folders, true, failOnReport);
-    EXPECT_EQ(sorted(folders), sorted({tree.root() + "\\", tree.at("hidden\\"), tree.at("plain\\"),
-                                       tree.at("plain\\deeper\\")}));
+    EXPECT_EQ(sorted(folders),
+              sorted({tree.root() + "\\", tree.at("hidden\\"), tree.at("plain\\"), tree.at("plain\\deeper\\")}));
 }
 
 TEST(FolderScanWin32, FilesOfFoldersLeaveOutHiddenArchiveAndTildeNames)
@@ -189,8 +189,9 @@ TEST(FolderScanWin32, FilesOfFoldersLeaveOutHiddenArchiveAndTildeNames)
 
     std::vector<std::string> rows;
     EventLoopYield yield;
-    AddFilesOfFolders({tree.root() + "\\"}, "*.pcx", yield,
-                      [&](const std::vector<std::string> &batch) { rows.insert(rows.end(), batch.begin(), batch.end()); });
+    AddFilesOfFolders({tree.root() + "\\"}, "*.pcx", yield, [&](const std::vector<std::string> &batch) {
+        rows.insert(rows.end(), batch.begin(), batch.end());
+    });
     EXPECT_EQ(sorted(rows), sorted({tree.at("a.pcx"), tree.at("kept.pcx")}));
 }
 

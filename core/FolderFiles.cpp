@@ -1,4 +1,4 @@
-#include "filelist/FolderFiles.h"
+#include "core/FolderFiles.h"
 
 #include "core/ErrorTrap.h"
 #include "core/EventLoopYield.h"
@@ -10,34 +10,34 @@ namespace {
 constexpr int hiddenArchive = FileAttribute::Hidden | FileAttribute::Archive; // 34
 } // namespace
 
-void AddFilesOfFolders(const QStringList &folders, const QString &pattern, EventLoopYield &yield,
+void AddFilesOfFolders(const std::vector<std::string> &folders, std::string_view pattern, EventLoopYield &yield,
                        const AddRows &addRows, ErrorTrap *trap)
 {
     ErrorTrap quiet; // without the caller's trap a failing step just ends the current item
     ErrorTrap &steps = trap ? *trap : quiet;
     const char separator = separatorOf(nativePathStyle());
-    QStringList pending;
+    std::vector<std::string> pending;
     const auto handOver = [&] {
         if (!yield.due())
             return;
-        if (!pending.isEmpty()) {
+        if (!pending.empty()) {
             addRows(pending);
             pending.clear();
         }
         yield.now();
     };
 
-    for (const QString &entry : folders) {
+    for (const std::string &entry : folders) {
         handOver();
         if (yield.stopped())
             return;
-        QString folder;
-        steps.run(120, [&] { folder = entry.left(entry.size() - 1); });
+        std::string folder;
+        steps.run(120, [&] { folder = entry.substr(0, entry.size() - 1); });
         std::vector<std::string> names;
-        if (!steps.run(122, [&] { names = GetFilesInFolder(folder.toStdString(), pattern.toStdString()); }))
+        if (!steps.run(122, [&] { names = GetFilesInFolder(folder, pattern); }))
             continue;
+        const std::string prefix = folder + separator;
         int sinceCheck = 0;
-        const std::string prefix = folder.toStdString() + separator;
         for (const std::string &name : names) {
             if (++sinceCheck == 512) { // a folder of many thousand files still lets the window breathe
                 sinceCheck = 0;
@@ -53,9 +53,9 @@ void AddFilesOfFolders(const QStringList &folders, const QString &pattern, Event
             // reading the attributes.
             const bool mayBeHidden = NameMayBeHidden(name);
             if (steps.test(132, [&] { return !mayBeHidden || FileAttributesOf(path) != hiddenArchive; }))
-                pending.append(QString::fromStdString(CleanBackslashes(path)));
+                pending.push_back(CleanBackslashes(path));
         }
     }
-    if (!pending.isEmpty())
+    if (!pending.empty())
         addRows(pending);
 }
