@@ -316,7 +316,7 @@ int convertAll(const std::vector<std::string> &inputs, const std::optional<std::
     batchOptions = &options;
     if (jobs == 0)
         jobs = unsigned(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
-    jobs = unsigned(std::min<std::size_t>({jobs, inputs.size(), MaxJobs})); // at most MaxJobs
+    jobs = std::min<std::size_t>({jobs, inputs.size(), MaxJobs});
     if (inputs.size() > 1) {
         // Keep freed buffers for the next input instead of returning them to the system, which
         // would make every input fault its pages in afresh (measured: 86 page faults per small file).

@@ -99,7 +99,8 @@ format_check() {
 }
 
 stage_format() { check format format_check; }
-stage_release() { build_release && run_ctest build -L unit; }
+# Every entry of the release build that no later stage runs (the "unit" ones, and any unlabelled).
+stage_release() { build_release && run_ctest build -LE '^(unprivileged|differential|package)$'; }
 stage_asan() {
   build_asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
 }
