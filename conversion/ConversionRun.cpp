@@ -1,14 +1,15 @@
 #include "conversion/ConversionRun.h"
 
 #include "conversion/ConversionWindow.h"
-#include "conversion/ConverterCommand.h"
 #include "conversion/ConverterPayload.h"
 #include "conversion/ProgressDisplay.h"
 #include "conversion/ShellAndWait.h"
 #include "conversion/TickSource.h"
+#include "core/ConverterCommand.h"
 #include "core/Failure.h"
 #include "core/FileProbes.h"
 #include "core/PathHelpers.h"
+#include "helpers/Utf8Lists.h"
 #include "platform/PrivateInstall.h"
 
 #include <QCoreApplication>
@@ -127,11 +128,14 @@ void ConversionRun::launchFile()
     // file's output path stays.
     using Place = ConversionWindow::OutputPlace;
     if (trap_.test(130, [&] { return window_->outputPlace() == Place::IntoFolder; }))
-        trap_.run(132, [&] { output_ = OutputPathInFolder(input_, window_->outputFolder()); });
+        trap_.run(132, [&] {
+            output_ =
+                QString::fromStdString(OutputPathInFolder(input_.toStdString(), window_->outputFolder().toStdString()));
+        });
     else if (trap_.test(134, [&] { return window_->outputPlace() == Place::BesideInput; }))
-        trap_.run(136, [&] { output_ = OutputPathBesideInput(input_); });
+        trap_.run(136, [&] { output_ = QString::fromStdString(OutputPathBesideInput(input_.toStdString())); });
     QStringList arguments;
-    trap_.run(138, [&] { arguments = ConverterArguments(output_, input_); });
+    trap_.run(138, [&] { arguments = QtList(ConverterArguments(output_.toStdString(), input_.toStdString())); });
     if (!converter_) {
         recordNotStarted(converterRefusal_);
         return;

@@ -2,7 +2,7 @@
 
 #include "conversion/ProgressDisplay.h"
 #include "conversion/TickSource.h"
-#include "conversion/WaitAnimation.h"
+#include "core/WaitAnimation.h"
 #include "platform/ProcessLaunch.h"
 #include "platform/posix/FileSystemErrors.h"
 
@@ -69,8 +69,8 @@ void ShellAndWait::onTick()
     if (!process_ || !bar_)
         return;
     ++tickCount_;
-    if (const auto text = WaitAnimation::textAt(tickCount_, savedText_))
-        bar_->setText(*text);
+    if (const auto text = WaitAnimation::textAt(tickCount_, savedText_.toStdString()))
+        bar_->setText(QString::fromStdString(*text));
     if (const auto value = WaitAnimation::valueAt(tickCount_, startValue_, fileCount_))
         bar_->setValue(*value);
 }
