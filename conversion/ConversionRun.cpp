@@ -156,8 +156,8 @@ void ConversionRun::recordNotStarted(const QString &why)
 {
     ProcessOutcome notRun;
     notRun.ending = ProcessOutcome::Ending::NotStarted;
-    notRun.systemMessage = why;
-    summary_.record(input_, output_, notRun);
+    notRun.systemMessage = why.toStdString();
+    summary_.record(input_.toStdString(), output_.toStdString(), notRun);
     yieldThen(&ConversionRun::nextFile);
 }
 
@@ -165,7 +165,7 @@ void ConversionRun::onFileConverted(const ProcessOutcome &outcome)
 {
     if (!running_)
         return;
-    summary_.record(input_, output_, outcome);
+    summary_.record(input_.toStdString(), output_.toStdString(), outcome);
     nextFile();
 }
 
@@ -181,7 +181,7 @@ void ConversionRun::finishRun()
     trap_.run(146, [&] { window_->setBusy(false); });
     trap_.run(148, [&] { window_->progressBar().setValue(0); });
     trap_.run(150, [&] { window_->progressBar().setText(IdleProgressText); });
-    trap_.run(152, [&] { window_->showMessage(summary_.message()); });
+    trap_.run(152, [&] { window_->showMessage(QString::fromStdString(summary_.message())); });
     endRun();
 }
 

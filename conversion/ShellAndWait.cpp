@@ -91,10 +91,10 @@ void ShellAndWait::onFinished(int exitCode, QProcess::ExitStatus status)
     collectErrorOutput();
     ProcessOutcome outcome;
     outcome.result = exitCode;
-    outcome.errorLine = firstLineOf(errorOutput_);
+    outcome.errorLine = firstLineOf(errorOutput_).toStdString();
     if (status == QProcess::CrashExit) {
         outcome.ending = ProcessOutcome::Ending::Crashed;
-        outcome.systemMessage = process_->errorString();
+        outcome.systemMessage = process_->errorString().toStdString();
     }
     if (bar_)
         bar_->setText(savedText_.isEmpty() ? IdleProgressText : savedText_);
@@ -110,7 +110,7 @@ void ShellAndWait::onErrorOccurred(QProcess::ProcessError error)
     ProcessOutcome outcome;
     outcome.ending = ProcessOutcome::Ending::NotStarted;
     outcome.result = StartErrorValue(number);
-    outcome.systemMessage = QString::fromStdString(SystemErrorText(number));
+    outcome.systemMessage = SystemErrorText(number);
     deliver(std::move(outcome)); // the bar is left as it was
 }
 
