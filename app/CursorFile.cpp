@@ -1,6 +1,6 @@
 #include "app/CursorFile.h"
 
-#include "platform/Failure.h"
+#include "core/Failure.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -32,7 +32,7 @@ QCursor LoadCursorFile(const QString &path)
     reader.setDecideFormatFromContent(true);
     const QImage picture = reader.read();
     if (picture.isNull())
-        throw Failure(QStringLiteral("Invalid picture: %1 (%2)").arg(path, reader.errorString()));
+        throw Failure(QStringLiteral("Invalid picture: %1 (%2)").arg(path, reader.errorString()).toStdString());
     QPoint hotSpot = hotSpotOf(path);
     if (!picture.rect().contains(hotSpot))
         hotSpot = {};

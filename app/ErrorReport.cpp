@@ -13,8 +13,10 @@ QString ApplicationErrorText(const QString &procedureTag, const QString &descrip
         + QString::fromLatin1(MakerContact::SupportEmail);
 }
 
-void ReportApplicationError(const QString &procedureTag, const QString &description, int lineLabel)
+void ReportApplicationError(const std::string &procedureTag, const std::string &description, int lineLabel)
 {
-    dialogs().message(QApplication::activeWindow(), ApplicationErrorText(procedureTag, description, lineLabel),
-                      QStringLiteral("Application Error"), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    dialogs().message(
+        QApplication::activeWindow(),
+        ApplicationErrorText(QString::fromStdString(procedureTag), QString::fromStdString(description), lineLabel),
+        QStringLiteral("Application Error"), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }

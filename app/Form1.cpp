@@ -8,14 +8,14 @@
 #include "app/Skin.h"
 #include "app/Twips.h"
 #include "app/UntrappedFailure.h"
+#include "core/ErrorTrap.h"
+#include "core/EventLoopYield.h"
+#include "core/PathHelpers.h"
 #include "filelist/FileListModel.h"
 #include "filelist/SampleFiles.h"
 #include "helpers/ApplicationTitle.h"
-#include "helpers/ErrorTrap.h"
 #include "helpers/FolderPicker.h"
 #include "platform/DesktopFolder.h"
-#include "platform/EventLoopYield.h"
-#include "platform/PathHelpers.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
@@ -32,8 +32,8 @@
 #include <QScreen>
 
 namespace {
-const QString formLoadTag = QStringLiteral("Ostrivo2021/08/31.Form1.Form_Load");
-const QString pushButton9Tag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton9_Click");
+constexpr const char *formLoadTag = "Ostrivo2021/08/31.Form1.Form_Load";
+constexpr const char *pushButton9Tag = "Ostrivo2021/08/31.Form1.PushButton9_Click";
 
 // The client area: 8040 x 6705 twips.
 constexpr int clientWidthTwips = 8040;
@@ -198,6 +198,12 @@ void Form1::connectWindowHandlers()
     connect(PushButton9, &PushButton::clicked, this, [this] { PushButton9_Click(); });
 }
 
+void Form1::setBusy(bool busy)
+{
+    busy_ = busy;
+    setMousePointer(busy ? MousePointer::Busy : MousePointer::Default);
+}
+
 void Form1::setMousePointer(MousePointer pointer)
 {
     mousePointer_ = pointer;
@@ -319,7 +325,7 @@ void Form1::PushButton9_Click()
     trap.run(104, [&] { LastFolderDot = chosen; });
     trap.run(104, [&] { WriteSetting(QStringLiteral("LastFolderDot"), LastFolderDot); });
     // A root such as "/" already ends with its separator and is taken as it is.
-    if (trap.test(104, [&] { return !EndsWithSeparator(chosen); }))
+    if (trap.test(104, [&] { return !EndsWithSeparator(chosen.toStdString()); }))
         trap.run(106, [&] { Text1->setText(chosen + QDir::separator()); });
     else
         trap.run(108, [&] { Text1->setText(chosen); });

@@ -58,7 +58,10 @@ public:
     // ---- Pointer ----
     MousePointer mousePointer() const { return mousePointer_; }
     void setMousePointer(MousePointer pointer);
-    bool isBusy() const { return mousePointer_ == MousePointer::Busy; }
+    // Busy while a folder is added or a run converts: the busy pointer shows, the other pointers
+    // wait, and deleting, clearing and moving rows do nothing.
+    bool isBusy() const { return busy_; }
+    void setBusy(bool busy);
     QCursor MouseIcon; // the custom pointer picture (the hand), when one was loaded
 
     // ---- Start-up (app/Form1.cpp) ----
@@ -111,5 +114,6 @@ private:
     void connectWindowHandlers();
 
     MousePointer mousePointer_ = MousePointer::Default;
+    bool busy_ = false;
     bool restoringOptions_ = false; // start-up restores the options without storing them again
 };

@@ -5,10 +5,10 @@
 #include "conversion/ConversionRun.h"
 #include "conversion/ConversionWindow.h"
 #include "conversion/ProgressDisplay.h"
+#include "core/Failure.h"
 #include "filelist/FileListModel.h"
 #include "helpers/ApplicationTitle.h"
 #include "helpers/Dialogs.h"
-#include "platform/Failure.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -41,13 +41,18 @@ public:
     QString rowText(int row) const override
     {
         if (row < 1 || row > window_->FileList->count())
-            throw Failure(QStringLiteral("Invalid row: %1").arg(row));
+            throw Failure(QStringLiteral("Invalid row: %1").arg(row).toStdString());
         return window_->FileList->text(row);
     }
-    bool option1() const override { return window_->Option1->isChecked(); }
-    bool option2() const override { return window_->Option2->isChecked(); }
-    QString text1() const override { return window_->Text1->text(); }
-    void setMousePointer(MousePointer pointer) override { window_->setMousePointer(pointer); }
+    // Option1 sends the PNGs into the folder in Text1, Option2 beside each input.
+    OutputPlace outputPlace() const override
+    {
+        if (window_->Option1->isChecked())
+            return OutputPlace::IntoFolder;
+        return window_->Option2->isChecked() ? OutputPlace::BesideInput : OutputPlace::NotChosen;
+    }
+    QString outputFolder() const override { return window_->Text1->text(); }
+    void setBusy(bool busy) override { window_->setBusy(busy); }
     ProgressDisplay &progressBar() override { return bar_; }
     void showMessage(const QString &text) override
     {

@@ -6,28 +6,30 @@
 #include "app/Form1.h"
 #include "app/PushButton.h"
 #include "app/UntrappedFailure.h"
+#include "core/DroppedItems.h"
+#include "core/ErrorTrap.h"
+#include "core/EventLoopYield.h"
+#include "core/FolderFiles.h"
+#include "core/FolderScan.h"
+#include "core/PathHelpers.h"
 #include "filelist/DragAndDrop.h"
 #include "filelist/FileListModel.h"
-#include "filelist/FolderFiles.h"
-#include "filelist/FolderScan.h"
 #include "filelist/RowDrag.h"
 #include "filelist/SampleFiles.h"
 #include "helpers/ApplicationTitle.h"
 #include "helpers/Dialogs.h"
-#include "helpers/ErrorTrap.h"
 #include "helpers/FolderPicker.h"
-#include "platform/EventLoopYield.h"
-#include "platform/PathHelpers.h"
+#include "helpers/Utf8Lists.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
 #include <QPixmap>
 
 namespace {
-const QString addFilesTag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton1_Click");
-const QString addFolderTag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton4_Click");
-const QString clearListTag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton6_Click");
-const QString samplesTag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton7_Click");
+constexpr const char *addFilesTag = "Ostrivo2021/08/31.Form1.PushButton1_Click";
+constexpr const char *addFolderTag = "Ostrivo2021/08/31.Form1.PushButton4_Click";
+constexpr const char *clearListTag = "Ostrivo2021/08/31.Form1.PushButton6_Click";
+constexpr const char *samplesTag = "Ostrivo2021/08/31.Form1.PushButton7_Click";
 
 // The screen heights between which a row drag never scrolls the list: at y 304 and above the row
 // before comes into view, at 365 and below the row after.
@@ -36,8 +38,8 @@ constexpr DragScrollBand dragScrollBand{304, 365};
 // The folder part of a path as a folder picker gives it: no trailing separator except a root's.
 QString folderOfFile(const QString &path)
 {
-    QString folder = GetFolderPath(path);
-    if (!folder.isEmpty() && !IsRootFolder(folder))
+    QString folder = QString::fromStdString(GetFolderPath(path.toStdString()));
+    if (!folder.isEmpty() && !IsRootFolder(folder.toStdString()))
         folder.chop(1);
     return folder;
 }
@@ -93,12 +95,14 @@ void Form1::PushButton1_Click()
     }
     // Several files: each row is folder, separator and name, cleaned of the doubled separator a
     // root folder would give.
-    const QChar separator = separatorOf(nativePathStyle());
+    const QChar separator = QLatin1Char(separatorOf(nativePathStyle()));
     QStringList rows;
     for (const QString &file : std::as_const(picked)) {
         QString path;
-        trap.run(136, [&] { path = folderOfFile(file) + separator + GetFileName(file); });
-        trap.run(138, [&] { path = CleanBackslashes(path); });
+        trap.run(136, [&] {
+            path = folderOfFile(file) + separator + QString::fromStdString(GetFileName(file.toStdString()));
+        });
+        trap.run(138, [&] { path = QString::fromStdString(CleanBackslashes(path.toStdString())); });
         rows.append(path);
     }
     trap.run(140, [&] { FileList->append(rows); });
@@ -132,18 +136,18 @@ void Form1::PushButton4_Click()
     trap.run(333, [&] { LastFolder = chosen; });
     trap.run(334, [&] { WriteSetting(QStringLiteral("LastFolder"), LastFolder); });
 
-    trap.run(112, [&] { setMousePointer(MousePointer::Busy); });
-    QStringList folders;
-    trap.run(114, [&] { folders = QStringList{chosen + separatorOf(nativePathStyle())}; });
+    trap.run(112, [&] { setBusy(true); });
+    std::vector<std::string> folders;
+    trap.run(114, [&] { folders = {chosen.toStdString() + separatorOf(nativePathStyle())}; });
     EventLoopYield yield;
     trap.run(116, [&] { GetSubDirectories2016(folders, true, yield, ReportApplicationError); });
     // The answer is used as typed: "*" gives "*.*", ".txt" gives "*..txt".
     trap.run(118, [&] {
         AddFilesOfFolders(
-            folders, QStringLiteral("*.") + answer, yield, [this](const QStringList &rows) { FileList->append(rows); },
-            &trap);
+            folders, "*." + answer.toStdString(), yield,
+            [this](const std::vector<std::string> &rows) { FileList->append(rows); }, &trap);
     });
-    trap.run(136, [&] { setMousePointer(MousePointer::Default); });
+    trap.run(136, [&] { setBusy(false); });
 }
 
 // ---- Removing rows ----
@@ -240,7 +244,8 @@ void Form1::ListView1_OLEDragDrop(const QMimeData *mime)
             RunWithoutTrap([&] {
                 EventLoopYield yield;
                 AddDroppedItems(
-                    items, yield, [this](const QStringList &rows) { FileList->append(rows); }, ReportApplicationError);
+                    Utf8List(items), yield, [this](const std::vector<std::string> &rows) { FileList->append(rows); },
+                    ReportApplicationError);
             });
         },
         Qt::QueuedConnection);

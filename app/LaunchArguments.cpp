@@ -3,13 +3,15 @@
 #include "app/ErrorReport.h"
 #include "app/Form1.h"
 #include "app/UntrappedFailure.h"
-#include "filelist/DragAndDrop.h"
+#include "core/DroppedItems.h"
+#include "core/EventLoopYield.h"
 #include "filelist/FileListModel.h"
-#include "platform/EventLoopYield.h"
+#include "helpers/Utf8Lists.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
+
+#include <unordered_set>
 
 LaunchArguments ParseLaunchArguments(const QStringList &arguments, const QString &currentFolder)
 {
@@ -62,17 +64,15 @@ QString LaunchUsage()
 
 void AddLaunchItems(const QStringList &items, EventLoopYield &yield, const AddRows &addRows)
 {
-    QSet<QString> listed;
+    std::unordered_set<std::string> listed;
     AddDroppedItems(
-        items, yield,
-        [&](const QStringList &rows) {
-            QStringList fresh;
-            for (const QString &row : rows)
-                if (!listed.contains(row)) {
-                    listed.insert(row);
-                    fresh.append(row);
-                }
-            if (!fresh.isEmpty())
+        Utf8List(items), yield,
+        [&](const std::vector<std::string> &rows) {
+            std::vector<std::string> fresh;
+            for (const std::string &row : rows)
+                if (listed.insert(row).second)
+                    fresh.push_back(row);
+            if (!fresh.empty())
                 addRows(fresh);
         },
         ReportApplicationError);
@@ -87,7 +87,8 @@ void AddLaunchItemsOnceRunning(Form1 &window, const QStringList &items)
         [&window, items] {
             RunWithoutTrap([&] {
                 EventLoopYield yield;
-                AddLaunchItems(items, yield, [&window](const QStringList &rows) { window.FileList->append(rows); });
+                AddLaunchItems(items, yield,
+                               [&window](const std::vector<std::string> &rows) { window.FileList->append(rows); });
             });
         },
         Qt::QueuedConnection);

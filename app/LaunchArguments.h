@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filelist/FolderFiles.h"
+#include "core/FolderFiles.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "app/Skin.h"
 
-#include "platform/Failure.h"
+#include "core/Failure.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
@@ -54,6 +54,6 @@ void ApplySkin(QWidget *window)
 
     QFile skin(path);
     if (!skin.open(QIODevice::ReadOnly))
-        throw Failure(QStringLiteral("Could not read the skin %1: %2").arg(path, skin.errorString()));
+        throw Failure(QStringLiteral("Could not read the skin %1: %2").arg(path, skin.errorString()).toStdString());
     window->setStyleSheet(QString::fromUtf8(skin.readAll()));
 }

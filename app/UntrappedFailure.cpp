@@ -1,8 +1,8 @@
 #include "app/UntrappedFailure.h"
 
+#include "core/ErrorTrap.h"
 #include "helpers/ApplicationTitle.h"
 #include "helpers/Dialogs.h"
-#include "helpers/ErrorTrap.h"
 
 #include <QApplication>
 
@@ -13,7 +13,7 @@ void RunWithoutTrap(const std::function<void()> &handler)
         handler();
         return;
     } catch (...) {
-        description = DescribeCurrentException();
+        description = QString::fromStdString(DescribeCurrentException());
     }
     dialogs().message(QApplication::activeWindow(), description, ApplicationTitle(), Dialogs::Buttons::Ok,
                       Dialogs::Icon::None);

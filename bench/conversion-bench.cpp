@@ -46,10 +46,9 @@ public:
     void setConverting(bool converting) override { converting_ = converting; }
     int rowCount() const override { return int(rows_.size()); }
     QString rowText(int row) const override { return rows_.at(row - 1); }
-    bool option1() const override { return true; }
-    bool option2() const override { return false; }
-    QString text1() const override { return folder_; }
-    void setMousePointer(MousePointer) override {}
+    OutputPlace outputPlace() const override { return OutputPlace::IntoFolder; }
+    QString outputFolder() const override { return folder_; }
+    void setBusy(bool) override {}
     ProgressDisplay &progressBar() override { return bar_; }
     void showMessage(const QString &text) override { lastMessage = text; }
     QString lastMessage;
@@ -101,8 +100,8 @@ double runMs(const QStringList &inputs, const QString &folder, QString *message)
     auto window = std::make_unique<BenchWindow>(inputs, folder);
     BenchWindow *view = window.get();
     // A failure the run traps is printed; the figures of such a run mean nothing.
-    const auto printFailure = [](const QString &tag, const QString &description, int label) {
-        std::fprintf(stderr, "%s at line %d: %s\n", qPrintable(tag), label, qPrintable(description));
+    const auto printFailure = [](const std::string &tag, const std::string &description, int label) {
+        std::fprintf(stderr, "%s at line %d: %s\n", tag.c_str(), label, description.c_str());
     };
     ConversionRun run(std::move(window), printFailure);
     QElapsedTimer timer;

@@ -1,14 +1,15 @@
 #include "conversion/ConversionRun.h"
 
 #include "conversion/ConversionWindow.h"
-#include "conversion/ConverterCommand.h"
 #include "conversion/ConverterPayload.h"
 #include "conversion/ProgressDisplay.h"
 #include "conversion/ShellAndWait.h"
 #include "conversion/TickSource.h"
-#include "platform/Failure.h"
-#include "platform/FileProbes.h"
-#include "platform/PathHelpers.h"
+#include "core/ConverterCommand.h"
+#include "core/Failure.h"
+#include "core/FileProbes.h"
+#include "core/PathHelpers.h"
+#include "helpers/Utf8Lists.h"
 #include "platform/PrivateInstall.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,7 @@
 
 ConversionRun::ConversionRun(std::unique_ptr<ConversionWindow> window, FailureReporter reportFailure,
                              std::unique_ptr<TickSource> ticks, QObject *parent)
-    : QObject(parent), trap_(QString::fromLatin1(ProcedureTag), std::move(reportFailure)), window_(std::move(window)),
+    : QObject(parent), trap_(ProcedureTag, std::move(reportFailure)), window_(std::move(window)),
       shell_(new ShellAndWait(std::move(ticks), this))
 {
     connect(shell_, &ShellAndWait::finished, this, &ConversionRun::onFileConverted);
@@ -57,8 +58,8 @@ void ConversionRun::start()
     }
     // The folder is tested whichever option is selected; beside the inputs its outcome does not matter.
     const bool usable = trap_.test(106, [&] {
-        const bool folderExists = IsFolder(window_->text1());
-        return folderExists || window_->option2();
+        const bool folderExists = IsFolder(window_->outputFolder().toStdString());
+        return folderExists || window_->outputPlace() == ConversionWindow::OutputPlace::BesideInput;
     });
     if (!usable) {
         trap_.run(
@@ -71,7 +72,7 @@ void ConversionRun::start()
 
 void ConversionRun::prepare()
 {
-    trap_.run(110, [&] { window_->setMousePointer(MousePointer::Busy); });
+    trap_.run(110, [&] { window_->setBusy(true); });
     summary_ = RunSummary();
     payload_.clear();
     input_.clear();
@@ -82,7 +83,7 @@ void ConversionRun::prepare()
         try {
             step();
         } catch (const Failure &failure) {
-            converterRefusal_ = failure.description();
+            converterRefusal_ = QString::fromStdString(failure.description());
             throw;
         }
     };
@@ -110,24 +111,31 @@ void ConversionRun::beginFile()
         // The share of files begun, against the row count of this moment.
         const int rows = window_->rowCount();
         if (rows == 0)
-            throw Failure(QStringLiteral("Division by zero"), 11);
+            throw Failure("Division by zero", ErrorNumber::DivisionByZero);
         window_->progressBar().setValue(int(std::nearbyint(double(fileIndex_) / rows * 100.0)));
     });
-    trap_.run(124, [&] { window_->progressBar().setText(QStringLiteral("Processing: ") + GetFileName(input_)); });
+    trap_.run(124, [&] {
+        window_->progressBar().setText(QStringLiteral("Processing: ")
+                                       + QString::fromStdString(GetFileName(input_.toStdString())));
+    });
     yieldThen(&ConversionRun::launchFile); // 126
 }
 
 void ConversionRun::launchFile()
 {
-    trap_.run(128, [&] { window_->setMousePointer(MousePointer::Busy); });
-    // The options and the folder are read anew for every file; with neither selected the previous
+    trap_.run(128, [&] { window_->setBusy(true); });
+    // The place and the folder are read anew for every file; with no place chosen the previous
     // file's output path stays.
-    if (trap_.test(130, [&] { return window_->option1(); }))
-        trap_.run(132, [&] { output_ = OutputPathInFolder(input_, window_->text1()); });
-    else if (trap_.test(134, [&] { return window_->option2(); }))
-        trap_.run(136, [&] { output_ = OutputPathBesideInput(input_); });
+    using Place = ConversionWindow::OutputPlace;
+    if (trap_.test(130, [&] { return window_->outputPlace() == Place::IntoFolder; }))
+        trap_.run(132, [&] {
+            output_ =
+                QString::fromStdString(OutputPathInFolder(input_.toStdString(), window_->outputFolder().toStdString()));
+        });
+    else if (trap_.test(134, [&] { return window_->outputPlace() == Place::BesideInput; }))
+        trap_.run(136, [&] { output_ = QString::fromStdString(OutputPathBesideInput(input_.toStdString())); });
     QStringList arguments;
-    trap_.run(138, [&] { arguments = ConverterArguments(output_, input_); });
+    trap_.run(138, [&] { arguments = QtList(ConverterArguments(output_.toStdString(), input_.toStdString())); });
     if (!converter_) {
         recordNotStarted(converterRefusal_);
         return;
@@ -148,8 +156,8 @@ void ConversionRun::recordNotStarted(const QString &why)
 {
     ProcessOutcome notRun;
     notRun.ending = ProcessOutcome::Ending::NotStarted;
-    notRun.systemMessage = why;
-    summary_.record(input_, output_, notRun);
+    notRun.systemMessage = why.toStdString();
+    summary_.record(input_.toStdString(), output_.toStdString(), notRun);
     yieldThen(&ConversionRun::nextFile);
 }
 
@@ -157,7 +165,7 @@ void ConversionRun::onFileConverted(const ProcessOutcome &outcome)
 {
     if (!running_)
         return;
-    summary_.record(input_, output_, outcome);
+    summary_.record(input_.toStdString(), output_.toStdString(), outcome);
     nextFile();
 }
 
@@ -170,10 +178,10 @@ void ConversionRun::nextFile()
 void ConversionRun::finishRun()
 {
     trap_.run(144, [&] { converter_.reset(); });
-    trap_.run(146, [&] { window_->setMousePointer(MousePointer::Default); });
+    trap_.run(146, [&] { window_->setBusy(false); });
     trap_.run(148, [&] { window_->progressBar().setValue(0); });
     trap_.run(150, [&] { window_->progressBar().setText(IdleProgressText); });
-    trap_.run(152, [&] { window_->showMessage(summary_.message()); });
+    trap_.run(152, [&] { window_->showMessage(QString::fromStdString(summary_.message())); });
     endRun();
 }
 
@@ -200,7 +208,7 @@ void ConversionRun::abort()
     stopWork();
     // The window may live on (the program ends only when the event loop does): leave it idle.
     window_->setConverting(false);
-    window_->setMousePointer(MousePointer::Default);
+    window_->setBusy(false);
     window_->progressBar().setValue(0);
     window_->progressBar().setText(IdleProgressText);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "helpers/MousePointer.h"
-
 #include <QString>
 
 class ProgressDisplay;
@@ -21,12 +19,15 @@ public:
     virtual int rowCount() const = 0;
     virtual QString rowText(int row) const = 0; // throws Failure when there is no such row
 
-    // The output location: into the folder in Text1 (Option1) or beside each input (Option2).
-    virtual bool option1() const = 0;
-    virtual bool option2() const = 0;
-    virtual QString text1() const = 0;
+    // Where the PNGs go, as the user has chosen: into one folder, beside each input, or neither
+    // (no choice made: a file's output is then the previous file's).
+    enum class OutputPlace { IntoFolder, BesideInput, NotChosen };
+    virtual OutputPlace outputPlace() const = 0;
+    // The folder for OutputPlace::IntoFolder as the user typed it (a trailing separator or not).
+    virtual QString outputFolder() const = 0;
 
-    virtual void setMousePointer(MousePointer pointer) = 0;
+    // Busy while the run works: the window shows it (the busy pointer) and refuses edits to the list.
+    virtual void setBusy(bool busy) = 0;
     virtual ProgressDisplay &progressBar() = 0;
 
     // A plain message box with an OK button and the application title as caption.

@@ -1,6 +1,6 @@
 #include "conversion/ConverterPayload.h"
 
-#include "platform/Failure.h"
+#include "core/Failure.h"
 #include "platform/PrivateInstall.h"
 
 #include <QDir>
@@ -36,7 +36,7 @@ QByteArray read()
     if (resource.open(QIODevice::ReadOnly))
         block = resource.readAll();
     if (block.isEmpty())
-        throw Failure(QStringLiteral("Resource not found: CUSTOM 101 (the converter)"), Failure::PathNotFound);
+        throw Failure("Resource not found: CUSTOM 101 (the converter)", ErrorNumber::PathNotFound);
     return block;
 }
 

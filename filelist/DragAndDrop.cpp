@@ -1,10 +1,8 @@
 #include "filelist/DragAndDrop.h"
 
-#include "filelist/FolderScan.h"
-#include "filelist/VisitedFolders.h"
-#include "platform/EventLoopYield.h"
-#include "platform/FileProbes.h"
-#include "platform/PathHelpers.h"
+#include "core/EventLoopYield.h"
+#include "core/FileProbes.h"
+#include "core/PathHelpers.h"
 
 #include <QDir>
 #include <QMimeData>
@@ -36,46 +34,4 @@ QStringList DroppedPaths(const QMimeData *data)
         if (url.isLocalFile())
             paths.append(QDir::toNativeSeparators(url.toLocalFile()));
     return paths;
-}
-
-namespace {
-bool stillThere(const QString &path)
-{
-    try {
-        FileAttributesOf(path);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-} // namespace
-
-void AddDroppedItems(const QStringList &items, EventLoopYield &yield, const AddRows &addRows,
-                     const FailureReporter &reportFailure)
-{
-    const QChar separator = separatorOf(nativePathStyle());
-    VisitedFolders visited; // shared by the whole drop: each folder's files are listed once
-    QStringList files;      // dropped files wait here so that a run of them is one insertion
-    const auto handOverFiles = [&] {
-        if (!files.isEmpty())
-            addRows(files);
-        files.clear();
-    };
-    for (const QString &item : items) {
-        if (yield.stopped())
-            return;
-        if (!stillThere(item))
-            continue;
-        if (!IsFolder(item)) {
-            files.append(item);
-            continue;
-        }
-        if (!visited.insert(item))
-            continue; // already listed as part of an earlier folder of this drop
-        handOverFiles();
-        QStringList folders{item + separator};
-        GetSubDirectories2016(folders, true, yield, reportFailure, &visited);
-        AddFilesOfFolders(folders, QStringLiteral("*.*"), yield, addRows);
-    }
-    handOverFiles();
 }

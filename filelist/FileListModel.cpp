@@ -1,5 +1,7 @@
 #include "filelist/FileListModel.h"
 
+#include "helpers/Utf8Lists.h"
+
 FileListModel::FileListModel(QObject *parent) : QAbstractListModel(parent)
 {}
 
@@ -68,4 +70,9 @@ void FileListModel::setHeaderText(const QString &header)
 {
     header_ = header;
     emit headerDataChanged(Qt::Horizontal, 0, 0);
+}
+
+void FileListModel::append(const std::vector<std::string> &paths)
+{
+    append(QtList(paths));
 }

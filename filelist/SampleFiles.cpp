@@ -1,11 +1,11 @@
 #include "filelist/SampleFiles.h"
 
+#include "core/FileProbes.h"
+#include "core/FolderListing.h"
+#include "core/PathHelpers.h"
 #include "filelist/FileListModel.h"
 #include "helpers/ApplicationTitle.h"
 #include "helpers/Dialogs.h"
-#include "platform/FileProbes.h"
-#include "platform/FolderListing.h"
-#include "platform/PathHelpers.h"
 #include "platform/SettingsStore.h"
 
 #include <QUrl>
@@ -15,7 +15,7 @@ const QString snapshotKey = QStringLiteral("Snapshot");
 
 QString samplesFolder(const QString &programFolder)
 {
-    const QChar separator = separatorOf(nativePathStyle());
+    const QChar separator = QLatin1Char(separatorOf(nativePathStyle()));
     return programFolder + separator + QStringLiteral("Samples") + separator;
 }
 } // namespace
@@ -24,8 +24,8 @@ void RecordSampleFiles(const QString &programFolder)
 {
     const QString folder = samplesFolder(programFolder);
     QStringList paths;
-    for (const QString &name : GetFilesInFolder(folder, QStringLiteral("*.*")))
-        paths.append(folder + name);
+    for (const std::string &name : GetFilesInFolder(folder.toStdString(), "*.*"))
+        paths.append(folder + QString::fromStdString(name));
     WriteSetting(snapshotKey, ScrambleText(paths.join(QLatin1Char('|')), QLatin1String(SampleScrambleKey)));
 }
 
@@ -36,7 +36,7 @@ void LoadSampleFiles(FileListModel &list, QWidget *owner, const QString &program
         UnscrambleText(ReadSetting(snapshotKey, SettingTextOf(false)), QLatin1String(SampleScrambleKey));
     const QStringList entries = recorded.isEmpty() ? QStringList() : recorded.split(QLatin1Char('|'));
     for (const QString &entry : entries)
-        if (FileExists(entry) && !ListHasFile(list, entry))
+        if (FileExists(entry.toStdString()) && !ListHasFile(list, entry))
             list.append(entry);
 
     const Dialogs::Answer answer = dialogs().message(

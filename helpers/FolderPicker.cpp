@@ -1,7 +1,7 @@
 #include "helpers/FolderPicker.h"
 
+#include "core/PathHelpers.h"
 #include "helpers/Dialogs.h"
-#include "platform/PathHelpers.h"
 
 #include <QDir>
 
@@ -10,5 +10,5 @@ QString BrowseForFolder(QWidget *owner, const QString &title, const QString &sta
     const QString chosen = dialogs().pickFolder(owner, title, startFolder);
     if (chosen.isEmpty())
         return {};
-    return WithoutTrailingSeparator(QDir::toNativeSeparators(chosen));
+    return QString::fromStdString(WithoutTrailingSeparator(QDir::toNativeSeparators(chosen).toStdString()));
 }

@@ -1,6 +1,6 @@
 #include "platform/DesktopFolder.h"
 
-#include "platform/PathHelpers.h"
+#include "core/PathHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,9 +29,9 @@ QString DesktopFolderFrom(const QString &desktopPath, const QString &homePath)
     // Qt names ~/Desktop even where no such folder exists; a folder that is not there would only
     // make the first conversion fail, so the home folder stands in for it.
     if (isExistingFolder(desktopPath))
-        return WithOneTrailingSeparator(QDir::toNativeSeparators(desktopPath));
+        return QString::fromStdString(WithOneTrailingSeparator(QDir::toNativeSeparators(desktopPath).toStdString()));
     if (isExistingFolder(homePath))
-        return WithOneTrailingSeparator(QDir::toNativeSeparators(homePath));
+        return QString::fromStdString(WithOneTrailingSeparator(QDir::toNativeSeparators(homePath).toStdString()));
     return {};
 }
 

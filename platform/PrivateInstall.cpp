@@ -1,7 +1,7 @@
 #include "platform/PrivateInstall.h"
 
-#include "platform/Failure.h"
-#include "platform/FileSystemErrors.h"
+#include "core/Failure.h"
+#include "platform/posix/FileSystemErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +15,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+Failure failureOf(const QString &description, ErrorNumber code)
+{
+    return Failure(description.toStdString(), code);
+}
+} // namespace
 
 QString TemporaryFolder()
 {
@@ -32,14 +39,15 @@ QString PrivateFolderName()
 PrivateFolder::PrivateFolder(const QString &parent, const QString &name)
 {
     if (parent.isEmpty())
-        throw Failure(QStringLiteral("No temporary folder"), Failure::PathNotFound);
+        throw failureOf(QStringLiteral("No temporary folder"), ErrorNumber::PathNotFound);
     path_ = QDir(parent).filePath(name);
     const QByteArray encoded = QFile::encodeName(path_);
 
     if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST) {
         const int error = errno;
-        throw Failure(QStringLiteral("Cannot create %1: %2").arg(path_, SystemErrorText(error)),
-                      error == ENOENT ? Failure::PathNotFound : Failure::PermissionDenied);
+        throw failureOf(
+            QStringLiteral("Cannot create %1: %2").arg(path_, QString::fromStdString(SystemErrorText(error))),
+            error == ENOENT ? ErrorNumber::PathNotFound : ErrorNumber::PermissionDenied);
     }
 
     // Whether just made or found, judge what is there now, through a handle that never follows a
@@ -47,25 +55,27 @@ PrivateFolder::PrivateFolder(const QString &parent, const QString &name)
     fd_ = ::open(encoded.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0) {
         const int error = errno;
-        throw Failure(QStringLiteral("Cannot read %1: %2").arg(path_, SystemErrorText(error)), Failure::PathNotFound);
+        throw failureOf(QStringLiteral("Cannot read %1: %2").arg(path_, QString::fromStdString(SystemErrorText(error))),
+                        ErrorNumber::PathNotFound);
     }
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
         const int error = errno;
         ::close(fd_);
-        throw Failure(QStringLiteral("Cannot read %1: %2").arg(path_, SystemErrorText(error)), Failure::PathNotFound);
+        throw failureOf(QStringLiteral("Cannot read %1: %2").arg(path_, QString::fromStdString(SystemErrorText(error))),
+                        ErrorNumber::PathNotFound);
     }
-    const auto refuse = [&](const QString &why, int code) {
+    const auto refuse = [&](const QString &why, ErrorNumber code) {
         ::close(fd_);
         fd_ = -1;
-        throw Failure(why.arg(path_), code);
+        throw failureOf(why.arg(path_), code);
     };
     if (S_ISLNK(info.st_mode))
-        refuse(QStringLiteral("%1 is a symbolic link; refusing to use it"), Failure::PermissionDenied);
+        refuse(QStringLiteral("%1 is a symbolic link; refusing to use it"), ErrorNumber::PermissionDenied);
     if (!S_ISDIR(info.st_mode))
-        refuse(QStringLiteral("%1 is not a folder"), Failure::PathNotFound);
+        refuse(QStringLiteral("%1 is not a folder"), ErrorNumber::PathNotFound);
     if (info.st_uid != geteuid())
-        refuse(QStringLiteral("%1 belongs to another user; refusing to use it"), Failure::PermissionDenied);
+        refuse(QStringLiteral("%1 belongs to another user; refusing to use it"), ErrorNumber::PermissionDenied);
 
     // A real folder of ours: now open it for working inside it (the same folder, as O_PATH pins it).
     const int folderFd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -73,12 +83,13 @@ PrivateFolder::PrivateFolder(const QString &parent, const QString &name)
     fd_ = folderFd;
     if (fd_ < 0) {
         const int error = errno;
-        throw Failure(QStringLiteral("Cannot read %1: %2").arg(path_, SystemErrorText(error)),
-                      Failure::PermissionDenied);
+        throw failureOf(QStringLiteral("Cannot read %1: %2").arg(path_, QString::fromStdString(SystemErrorText(error))),
+                        ErrorNumber::PermissionDenied);
     }
     if ((info.st_mode & 07777) != 0700 && ::fchmod(fd_, 0700) != 0) {
         const int error = errno;
-        refuse(QStringLiteral("Cannot restrict access to %1: ") + SystemErrorText(error), Failure::PermissionDenied);
+        refuse(QStringLiteral("Cannot restrict access to %1: ") + QString::fromStdString(SystemErrorText(error)),
+               ErrorNumber::PermissionDenied);
     }
 }
 
@@ -189,8 +200,9 @@ PrivateExecutable::PrivateExecutable(const PrivateFolder &folder, const QString 
             ::close(folderFd_);
         }
         folderFd_ = -1;
-        throw Failure(QStringLiteral("Cannot write %1: %2").arg(path_, why.isEmpty() ? SystemErrorText(error) : why),
-                      Failure::PermissionDenied);
+        throw failureOf(QStringLiteral("Cannot write %1: %2")
+                            .arg(path_, why.isEmpty() ? QString::fromStdString(SystemErrorText(error)) : why),
+                        ErrorNumber::PermissionDenied);
     };
 
     folderFd_ = ::fcntl(folder.handle(), F_DUPFD_CLOEXEC, 0);
@@ -209,8 +221,9 @@ PrivateExecutable::PrivateExecutable(const PrivateFolder &folder, const QString 
         const int error = errno;
         ::close(folderFd_);
         folderFd_ = -1;
-        throw Failure(QStringLiteral("Cannot write %1: %2").arg(path_, SystemErrorText(error)),
-                      Failure::PermissionDenied);
+        throw failureOf(
+            QStringLiteral("Cannot write %1: %2").arg(path_, QString::fromStdString(SystemErrorText(error))),
+            ErrorNumber::PermissionDenied);
     }
     const bool written = writeAll(writing, block) && ::fchmod(writing, 0700) == 0;
     const int writeError = errno;

@@ -1,6 +1,6 @@
 #include "platform/ProgramFolder.h"
 
-#include "platform/PathHelpers.h"
+#include "core/PathHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,12 +19,13 @@ QString ProgramFolder()
     // the files installed beside the real executable.
     const QString folder =
         programFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : programFolderOverride();
-    return QDir::toNativeSeparators(WithoutTrailingSeparator(folder));
+    return QDir::toNativeSeparators(QString::fromStdString(WithoutTrailingSeparator(folder.toStdString())));
 }
 
 QString BesideProgram(const QString &relativePath)
 {
-    return WithOneTrailingSeparator(ProgramFolder()) + QDir::toNativeSeparators(relativePath);
+    return QString::fromStdString(WithOneTrailingSeparator(ProgramFolder().toStdString()))
+        + QDir::toNativeSeparators(relativePath);
 }
 
 void SetProgramFolderOverride(const QString &folder)

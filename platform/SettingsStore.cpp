@@ -1,6 +1,6 @@
 #include "platform/SettingsStore.h"
 
-#include "platform/Failure.h"
+#include "core/Failure.h"
 
 #include <QSettings>
 
@@ -31,7 +31,7 @@ void WriteSetting(const QString &key, const QString &value)
     store.setValue(settingPath(key), value);
     store.sync();
     if (store.status() != QSettings::NoError)
-        throw Failure(QStringLiteral("Could not write the setting %1 to %2").arg(key, store.fileName()));
+        throw Failure(QStringLiteral("Could not write the setting %1 to %2").arg(key, store.fileName()).toStdString());
 }
 
 QString SettingTextOf(bool value)
@@ -49,6 +49,6 @@ bool SettingToBool(const QString &text)
     const double number = text.trimmed().toDouble(&isNumber);
     // toDouble also reads "inf" and "nan", which are no numbers a user would store.
     if (!isNumber || !std::isfinite(number))
-        throw Failure(QStringLiteral("Type mismatch"), Failure::TypeMismatch);
+        throw Failure("Type mismatch", ErrorNumber::TypeMismatch);
     return number != 0.0;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows programs into build-windows/ (pcx2png.exe and the codec's tests) with
+# Cross-builds the Windows programs into build-windows/ (pcx2png.exe, the core and the tests) with
 # Debian's MinGW-w64. libdeflate is not packaged for MinGW: it is built from Debian's own source
 # package (its Makefile), fetched with apt-get source through a deb-src list derived from this machine's apt
 # sources (kept in the build folder, the system's apt configuration is not touched). GoogleTest is

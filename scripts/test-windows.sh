@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Windows stage of the tests: builds pcx2png.exe and the codec's tests with MinGW-w64
+# The Windows stage of the tests: builds pcx2png.exe, the core's and the codec's tests with MinGW-w64
 # (scripts/build-windows.sh) and runs them under Wine in a private, throw-away Wine prefix:
-#   1. the codec's GoogleTest tests (test_codec.exe),
+#   1. the core's and the codec's GoogleTest tests (test_core.exe, test_codec.exe),
 #   2. pcx2png.exe against the Linux pcx2png over the differential corpus, byte for byte
 #      (tests/codec/differential/compare_windows.py),
 #   3. the output rules, one row each (tests/codec/windows/run_output_rules.py).
@@ -39,6 +39,11 @@ start=$SECONDS
 wineboot -i >/dev/null 2>&1
 prefix_time=$(took "$start")
 
+echo "== Core tests under Wine"
+start=$SECONDS
+wine build-windows/tests/test_core.exe --gtest_brief=1 || failed+=("core tests")
+core_time=$(took "$start")
+
 echo "== Codec tests under Wine"
 start=$SECONDS
 # pamscale and pngtopnm, the oracles of two tests, are Linux programs that a Windows program cannot
@@ -66,7 +71,7 @@ python3 tests/codec/windows/run_output_rules.py --windows build-windows/pcx2png.
 rules_time=$(took "$start")
 
 echo "== Windows stage times: install $install_time, build $build_time, Wine prefix $prefix_time," \
-  "codec tests $unit_time, corpus comparison $compare_time, output rules $rules_time"
+  "core tests $core_time, codec tests $unit_time, corpus comparison $compare_time, output rules $rules_time"
 if [ ${#failed[@]} -ne 0 ]; then
   echo "windows: FAILED (${failed[*]})"
   exit 1

@@ -10,8 +10,8 @@
 #   package       the Debian package built from the release build and checked (tests/package/)
 #   differential  pcx2png against netpbm and GraphicsMagick over some 1,700 files
 #   unprivileged  the tests marked AsNobody again as the user nobody (tests/support/PermissionTests.h)
-#   windows       pcx2png.exe and its tests cross-built with MinGW-w64 and run under Wine
-#                 (scripts/test-windows.sh)
+#   windows       the Windows build (MinGW-w64) and its tests under Wine: the core's and the codec's
+#                 tests, pcx2png.exe against the Linux build (scripts/test-windows.sh)
 # Every stage runs even when one before it failed, and prints its time. The last line,
 # "tests: N passed, N failed", is what CI reads: ctest entries count one each (one per test case),
 # a check without ctest (format, fuzz) or a failed build counts as one.

@@ -1,7 +1,7 @@
 // The reader of the pointer files that lie beside the program.
 #include "app/CursorFile.h"
 
-#include "platform/Failure.h"
+#include "core/Failure.h"
 
 #include <QFile>
 #include <QTemporaryDir>

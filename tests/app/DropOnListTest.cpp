@@ -89,7 +89,7 @@ TEST_F(DropOnList, DropsAreTakenWhileBusy)
 {
     TempTree tree;
     const QString a = tree.file("a.pcx");
-    window->setMousePointer(MousePointer::Busy);
+    window->setBusy(true);
     ASSERT_TRUE(drag(filesData({a}).get()));
     EXPECT_EQ(rows(), QStringList({a}));
 }

@@ -37,7 +37,7 @@ TEST(ApplicationErrorTextTest, LineBreaksShowAsLineBreaksWhileTheTextStaysExact)
 TEST(ErrorReportTest, ReportIsAModalWarningWithItsOwnCaption)
 {
     ScriptedDialogs dialogs;
-    ReportApplicationError(tag, QStringLiteral("Permission denied"), 104);
+    ReportApplicationError(tag.toStdString(), "Permission denied", 104);
     ASSERT_EQ(dialogs.shown.size(), 1);
     const auto &report = dialogs.shown[0];
     EXPECT_EQ(report.kind, ScriptedDialogs::Shown::Message);

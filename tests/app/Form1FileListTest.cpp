@@ -176,12 +176,12 @@ TEST_F(FileListWindow, RemoveEditsDoNothingWhileBusy)
 {
     fill({"/a", "/b", "/c"});
     window->ListView1->selectRow(2);
-    window->setMousePointer(MousePointer::Busy);
+    window->setBusy(true);
     key(Qt::Key_Delete);
     doubleClick(2);
     window->PushButton6->click();
     EXPECT_EQ(rows(), QStringList({"/a", "/b", "/c"}));
-    window->setMousePointer(MousePointer::Default);
+    window->setBusy(false);
     window->PushButton6->click();
     EXPECT_EQ(window->FileList->count(), 0);
 }

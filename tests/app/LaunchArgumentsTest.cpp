@@ -3,9 +3,10 @@
 
 #include "AppFixture.h"
 #include "app/ErrorReport.h"
-#include "filelist/DragAndDrop.h"
+#include "core/DroppedItems.h"
+#include "core/EventLoopYield.h"
 #include "filelist/FileListModel.h"
-#include "platform/EventLoopYield.h"
+#include "helpers/Utf8Lists.h"
 #include "support/TempTree.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ QStringList collect(const std::function<void(EventLoopYield &, const AddRows &)>
 {
     QStringList rows;
     EventLoopYield yield;
-    add(yield, [&](const QStringList &more) { rows += more; });
+    add(yield, [&](const std::vector<std::string> &more) { rows += QtList(more); });
     return rows;
 }
 
@@ -81,7 +82,7 @@ TEST(AddLaunchItems, FillsTheListAsADropWouldButListsEachFileOnce)
     const QStringList plain = {a, pics};
     EXPECT_EQ(collect([&](EventLoopYield &y, const AddRows &add) { AddLaunchItems(plain, y, add); }),
               collect([&](EventLoopYield &y, const AddRows &add) {
-                  AddDroppedItems(plain, y, add, ReportApplicationError);
+                  AddDroppedItems(Utf8List(plain), y, add, ReportApplicationError);
               }));
 
     // A file named twice, and named and also found in a folder, is listed once, at its first place.

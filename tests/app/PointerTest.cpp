@@ -57,7 +57,7 @@ TEST_F(PointerTest, ButtonsShowTheCustomPointerAndEverythingElseTheArrow)
 
 TEST_F(PointerTest, BusyPointerIsNeverReplacedByPointerMoves)
 {
-    window->setMousePointer(MousePointer::Busy);
+    window->setBusy(true);
     EXPECT_TRUE(window->isBusy());
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
 
@@ -73,7 +73,8 @@ TEST_F(PointerTest, BusyPointerIsNeverReplacedByPointerMoves)
     EXPECT_EQ(window->mousePointer(), MousePointer::Busy);
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
 
-    window->setMousePointer(MousePointer::Default);
+    window->setBusy(false);
+    EXPECT_EQ(window->mousePointer(), MousePointer::Default);
     moveOver(window->PushButton2);
     EXPECT_EQ(window->mousePointer(), MousePointer::Custom);
 }

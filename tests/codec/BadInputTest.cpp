@@ -1,6 +1,5 @@
 // Bad input gives a documented exit code and a one-line reason, and never leaves a file behind.
 #include "ConvertHelper.h"
-#include "PermissionTests.h"
 
 #include <gtest/gtest.h>
 

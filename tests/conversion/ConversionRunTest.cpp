@@ -65,7 +65,7 @@ TEST_F(ConversionRunTest, EmptyListSaysNoFilesAddedAndChangesNothing)
 {
     ASSERT_TRUE(runToEnd());
     EXPECT_EQ(window.messages, QStringList{QStringLiteral("No files added.")});
-    EXPECT_TRUE(window.pointers.isEmpty());
+    EXPECT_TRUE(window.busy.isEmpty());
     EXPECT_TRUE(window.bar.values.isEmpty());
     EXPECT_TRUE(window.bar.texts.isEmpty());
     EXPECT_TRUE(QDir(temp.path()).isEmpty()) << "no payload written";
@@ -75,20 +75,18 @@ TEST_F(ConversionRunTest, EmptyListSaysNoFilesAddedAndChangesNothing)
 TEST_F(ConversionRunTest, MissingFolderIsRefusedOnlyWhenSavingIntoIt)
 {
     const QString input = addInput(QStringLiteral("photo.pcx"));
-    window.option1 = true;
-    window.option2 = false;
-    window.text1 = out.filePath(QStringLiteral("missing"));
+    window.place = OutputPlace::IntoFolder;
+    window.folder = out.filePath(QStringLiteral("missing"));
     ASSERT_TRUE(runToEnd());
     EXPECT_EQ(window.messages, QStringList{QStringLiteral("Folder does not exist. Please select another folder.")});
-    EXPECT_TRUE(window.pointers.isEmpty());
+    EXPECT_TRUE(window.busy.isEmpty());
     EXPECT_TRUE(window.bar.values.isEmpty());
     EXPECT_TRUE(QDir(temp.path()).isEmpty());
     EXPECT_FALSE(window.converting);
 
     // Beside the inputs the folder text does not matter.
     window.messages.clear();
-    window.option1 = false;
-    window.option2 = true;
+    window.place = OutputPlace::BesideInput;
     ASSERT_TRUE(runToEnd());
     EXPECT_EQ(window.messages, QStringList{QStringLiteral("Done.")});
     EXPECT_EQ(PcxFixture::differenceFrom(pngBeside(input), expected[input]), QString());
@@ -111,8 +109,8 @@ TEST_F(ConversionRunTest, BarShowsTheShareOfFilesBegunAndTheFileNameThenIdles)
     EXPECT_EQ(window.bar.values, (QList<int>{25, 50, 75, 100, 0}));
     EXPECT_TRUE(window.bar.texts.contains(QStringLiteral("Processing: more3.pcx")));
     EXPECT_EQ(window.bar.texts.last(), QStringLiteral("Progress Bar"));
-    EXPECT_EQ(window.pointers.first(), MousePointer::Busy);
-    EXPECT_EQ(window.pointers.last(), MousePointer::Default);
+    EXPECT_TRUE(window.busy.first());
+    EXPECT_FALSE(window.busy.last());
     EXPECT_EQ(window.messages, QStringList{QStringLiteral("Done.")});
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         EXPECT_EQ(PcxFixture::differenceFrom(pngBeside(it.key()), it.value()), QString());
@@ -191,7 +189,7 @@ TEST_F(ConversionRunTest, TruncatedFileIsListedAsAWarningNotAsAFailure)
         QStringLiteral("Done.\n\n1 file was converted with a warning (the PNG holds what could be read):\n") + cut
         + QStringLiteral(": ")))
         << window.messages.first().toStdString();
-    EXPECT_TRUE(run->summary().failures().isEmpty());
+    EXPECT_TRUE(run->summary().failures().empty());
     EXPECT_TRUE(QImage(pngBeside(cut)).size() == QSize(40, 30));
 }
 
@@ -203,9 +201,8 @@ TEST_F(ConversionRunTest, SameOutputTwiceIsConvertedInTurnAndNamed)
     const QImage secondPixels = PcxFixture::gradient(7, 4, 2);
     ASSERT_TRUE(PcxFixture::writeFile(second, PcxFixture::encode24(secondPixels)));
     window.rows.append(second);
-    window.option1 = true;
-    window.option2 = false;
-    window.text1 = out.path();
+    window.place = OutputPlace::IntoFolder;
+    window.folder = out.path();
 
     ASSERT_TRUE(runToEnd());
     const QString output = out.filePath(QStringLiteral("photo.png"));
@@ -225,9 +222,8 @@ TEST_F(ConversionRunTest, RowsAddedDuringTheRunWaitAndOptionChangesApplyToLaterF
         if (!changed && text == QStringLiteral("Processing: first.pcx")) {
             changed = true;
             window.rows.append(late);
-            window.option1 = true;
-            window.option2 = false;
-            window.text1 = out.path() + QStringLiteral("/");
+            window.place = OutputPlace::IntoFolder;
+            window.folder = out.path() + QStringLiteral("/");
         }
     };
     ASSERT_TRUE(runToEnd());
@@ -254,7 +250,7 @@ TEST_F(ConversionRunTest, UnusableTemporaryFolderIsReportedAndEveryFileNamed)
                                                    + input + QStringLiteral(": the converter could not be started")))
         << window.messages.first().toStdString();
     EXPECT_FALSE(window.converting);
-    EXPECT_EQ(window.pointers.last(), MousePointer::Default);
+    EXPECT_FALSE(window.busy.last());
 }
 
 } // namespace

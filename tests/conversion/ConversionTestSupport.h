@@ -3,7 +3,7 @@
 #include "conversion/ConversionWindow.h"
 #include "conversion/ProgressDisplay.h"
 #include "conversion/TickSource.h"
-#include "platform/Failure.h"
+#include "core/Failure.h"
 #include "support/TempEnvironment.h"
 
 #include <QList>
@@ -53,6 +53,8 @@ private:
     QString text_ = QStringLiteral("Progress Bar");
 };
 
+using OutputPlace = ConversionWindow::OutputPlace;
+
 // The window as the run sees it, with state the test sets and records it reads.
 class FakeConversionWindow final : public ConversionWindow
 {
@@ -60,10 +62,9 @@ public:
     struct State {
         bool converting = false;
         QStringList rows;
-        bool option1 = false;
-        bool option2 = true;
-        QString text1;
-        QList<MousePointer> pointers;
+        OutputPlace place = OutputPlace::BesideInput;
+        QString folder;
+        QList<bool> busy; // every setBusy, in order
         QStringList messages;
         RecordingBar bar;
         std::function<void(const QString &)> onMessage;
@@ -77,13 +78,12 @@ public:
     QString rowText(int row) const override
     {
         if (row < 1 || row > s_.rows.size())
-            throw Failure(QStringLiteral("Invalid row"));
+            throw Failure("Invalid row");
         return s_.rows[row - 1];
     }
-    bool option1() const override { return s_.option1; }
-    bool option2() const override { return s_.option2; }
-    QString text1() const override { return s_.text1; }
-    void setMousePointer(MousePointer pointer) override { s_.pointers.append(pointer); }
+    OutputPlace outputPlace() const override { return s_.place; }
+    QString outputFolder() const override { return s_.folder; }
+    void setBusy(bool busy) override { s_.busy.append(busy); }
     ProgressDisplay &progressBar() override { return s_.bar; }
     void showMessage(const QString &text) override
     {

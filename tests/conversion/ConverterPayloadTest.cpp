@@ -1,7 +1,7 @@
 #include "conversion/ConverterPayload.h"
 
 #include "ConversionTestSupport.h"
-#include "platform/Failure.h"
+#include "core/Failure.h"
 #include "platform/PrivateInstall.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,8 @@
 // What a drop adds to the list (AddDroppedItems), with the rows handed to a plain callback; the
 // window's handing of a real drop to it is tested in tests/app/DropOnListTest.cpp.
-#include "filelist/DragAndDrop.h"
-#include "platform/EventLoopYield.h"
+#include "core/DroppedItems.h"
+#include "core/EventLoopYield.h"
+#include "helpers/Utf8Lists.h"
 #include "support/OpenWatch.h"
 #include "support/RecordedReports.h"
 #include "support/TempTree.h"
@@ -15,6 +16,14 @@
 #include <unistd.h>
 
 namespace {
+
+// The tests build their paths as QStrings (TempTree); a drop's rule takes UTF-8.
+void AddDroppedItems(const QStringList &items, EventLoopYield &yield,
+                     const std::function<void(const QStringList &rows)> &addRows, const FailureReporter &reportFailure)
+{
+    ::AddDroppedItems(
+        Utf8List(items), yield, [&](const std::vector<std::string> &rows) { addRows(QtList(rows)); }, reportFailure);
+}
 
 // The rows a drop of `items` adds, in order, and the batches they came in.
 struct Dropped {

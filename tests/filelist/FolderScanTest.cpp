@@ -1,8 +1,9 @@
-#include "filelist/FolderScan.h"
+#include "core/FolderScan.h"
 
-#include "filelist/FolderFiles.h"
-#include "helpers/ErrorTrap.h"
-#include "platform/EventLoopYield.h"
+#include "core/ErrorTrap.h"
+#include "core/EventLoopYield.h"
+#include "core/FolderFiles.h"
+#include "helpers/Utf8Lists.h"
 #include "support/OpenWatch.h"
 #include "support/PermissionTests.h"
 #include "support/RecordedReports.h"
@@ -18,10 +19,33 @@
 namespace {
 
 // The scans here meet no failure the scan's trap would report.
-void failOnReport(const QString &procedureTag, const QString &description, int lineLabel)
+void failOnReport(const std::string &procedureTag, const std::string &description, int lineLabel)
 {
-    ADD_FAILURE() << "reported: " << description.toStdString() << " in " << procedureTag.toStdString() << " at line "
-                  << lineLabel;
+    ADD_FAILURE() << "reported: " << description << " in " << procedureTag << " at line " << lineLabel;
+}
+
+// The tests build their paths as QStrings (TempTree); the scan and the file listing take UTF-8.
+using QtRows = std::function<void(const QStringList &rows)>;
+AddRows utf8Rows(const QtRows &addRows)
+{
+    return [addRows](const std::vector<std::string> &rows) { addRows(QtList(rows)); };
+}
+void GetSubDirectories2016(QStringList &folders, bool recursive, EventLoopYield &yield,
+                           const FailureReporter &reportFailure)
+{
+    std::vector<std::string> list = Utf8List(folders);
+    ::GetSubDirectories2016(list, recursive, yield, reportFailure);
+    folders = QtList(list);
+}
+void GetSubDirectories2016(QStringList &folders, bool recursive, const FailureReporter &reportFailure)
+{
+    EventLoopYield yield;
+    GetSubDirectories2016(folders, recursive, yield, reportFailure);
+}
+void AddFilesOfFolders(const QStringList &folders, const QString &pattern, EventLoopYield &yield, const QtRows &addRows,
+                       ErrorTrap *trap = nullptr)
+{
+    ::AddFilesOfFolders(Utf8List(folders), pattern.toStdString(), yield, utf8Rows(addRows), trap);
 }
 
 // Folder lists are compared relative to the tree's root, which makes the expectations readable.
@@ -223,7 +247,7 @@ TEST(AddFilesOfFoldersAsNobody, AFolderThatCannotBeListedIsReportedUnderTheTrapA
     const QStringList folders = {tree.at("locked/"), tree.at("open/")};
     EventLoopYield yield;
     QStringList rows;
-    const AddRows collect = [&](const QStringList &b) { rows += b; };
+    const QtRows collect = [&](const QStringList &b) { rows += b; };
 
     ScriptedDialogs dialogs;
     AddFilesOfFolders(folders, "*.pcx", yield, collect);

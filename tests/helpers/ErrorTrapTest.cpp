@@ -1,8 +1,8 @@
 // The trap the trapped procedures share: statements under line labels, a failure handed to the
 // reporter, and the procedure going on with the next statement.
-#include "helpers/ErrorTrap.h"
+#include "core/ErrorTrap.h"
 
-#include "platform/Failure.h"
+#include "core/Failure.h"
 #include "support/RecordedReports.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +16,13 @@ const QString tag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton9_Click");
 TEST(ErrorTrapTest, FailingStatementIsReportedAndTheNextOneRuns)
 {
     RecordedReports reports;
-    ErrorTrap trap(tag, reports.reporter());
+    ErrorTrap trap(tag.toStdString(), reports.reporter());
     QStringList ran;
     QString kept = QStringLiteral("before");
 
     EXPECT_TRUE(trap.run(100, [&] { ran << "100"; }));
     EXPECT_FALSE(trap.run(102, [&] {
-        throw Failure(QStringLiteral("Path not found"), Failure::PathNotFound);
+        throw Failure("Path not found", ErrorNumber::PathNotFound);
         kept = QStringLiteral("assigned");
     }));
     EXPECT_FALSE(trap.run(104, [&] { throw std::runtime_error("disk on fire"); }));
@@ -46,12 +46,12 @@ TEST(ErrorTrapTest, FailingStatementIsReportedAndTheNextOneRuns)
 TEST(ErrorTrapTest, FailingDecisionTestTakesTheTrueBranch)
 {
     RecordedReports reports;
-    ErrorTrap trap(tag, reports.reporter());
+    ErrorTrap trap(tag.toStdString(), reports.reporter());
     EXPECT_TRUE(trap.test(142, [] { return true; }));
     EXPECT_FALSE(trap.test(142, [] { return false; }));
     EXPECT_TRUE(reports.list.isEmpty());
 
-    EXPECT_TRUE(trap.test(142, []() -> bool { throw Failure(QStringLiteral("Object required")); }));
+    EXPECT_TRUE(trap.test(142, []() -> bool { throw Failure("Object required"); }));
     ASSERT_EQ(reports.list.size(), 1);
     EXPECT_EQ(reports.list[0].description, QStringLiteral("Object required"));
     EXPECT_EQ(reports.list[0].lineLabel, 142);
@@ -60,12 +60,12 @@ TEST(ErrorTrapTest, FailingDecisionTestTakesTheTrueBranch)
 TEST(ErrorTrapTest, LoopGoesOnAfterAFailingPass)
 {
     RecordedReports reports;
-    ErrorTrap trap(QStringLiteral("Tolvanic2021/08/31.AddFolder.GetSubDirectories2016"), reports.reporter());
+    ErrorTrap trap("Tolvanic2021/08/31.AddFolder.GetSubDirectories2016", reports.reporter());
     int passes = 0;
     for (int i = 0; i < 4; ++i) {
         trap.run(110, [&] {
             if (i % 2)
-                throw Failure(QStringLiteral("Permission denied"), Failure::PermissionDenied);
+                throw Failure("Permission denied", ErrorNumber::PermissionDenied);
         });
         trap.run(112, [&] { ++passes; });
     }
@@ -77,7 +77,7 @@ TEST(ErrorTrapTest, QuietTrapSkipsTheFailingStatementAndCountsAFailingTestAsNotP
 {
     ErrorTrap quiet;
     int after = 0;
-    EXPECT_FALSE(quiet.run(100, [] { throw Failure(QStringLiteral("Permission denied")); }));
+    EXPECT_FALSE(quiet.run(100, [] { throw Failure("Permission denied"); }));
     EXPECT_TRUE(quiet.run(102, [&] { ++after; }));
     EXPECT_EQ(after, 1);
     EXPECT_TRUE(quiet.test(104, [] { return true; }));

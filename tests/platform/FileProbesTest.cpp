@@ -1,6 +1,6 @@
-#include "platform/FileProbes.h"
+#include "core/FileProbes.h"
 
-#include "platform/Failure.h"
+#include "core/Failure.h"
 #include "support/PermissionTests.h"
 #include "support/TempTree.h"
 
@@ -11,6 +11,20 @@
 #include <sys/stat.h>
 
 namespace {
+
+// The tests' paths are TempTree's QStrings; the probes take UTF-8.
+int FileAttributesOf(const QString &path)
+{
+    return ::FileAttributesOf(path.toStdString());
+}
+bool FileExists(const QString &path)
+{
+    return ::FileExists(path.toStdString());
+}
+bool IsFolder(const QString &path)
+{
+    return ::IsFolder(path.toStdString());
+}
 
 TEST(FileAttributes, SynthesizedFromTheFileSystem)
 {
@@ -57,7 +71,7 @@ TEST(FileAttributes, FailuresCarryTheirCodes)
             FileAttributesOf(path);
             ADD_FAILURE() << "no failure for " << path.toStdString();
         } catch (const Failure &failure) {
-            EXPECT_EQ(failure.code(), Failure::PathNotFound) << path.toStdString();
+            EXPECT_EQ(failure.code(), ErrorNumber::PathNotFound) << path.toStdString();
         }
     }
 }
@@ -72,7 +86,7 @@ TEST(FileAttributesAsNobody, ALockedFolderDeniesWhatIsInside)
         FileAttributesOf(tree.at("locked/inner.pcx"));
         ADD_FAILURE() << "no failure behind a locked folder";
     } catch (const Failure &failure) {
-        EXPECT_EQ(failure.code(), Failure::PermissionDenied);
+        EXPECT_EQ(failure.code(), ErrorNumber::PermissionDenied);
     }
     chmod(QFile::encodeName(tree.at("locked")).constData(), 0755);
 }

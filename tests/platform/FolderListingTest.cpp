@@ -1,7 +1,7 @@
-#include "platform/FolderListing.h"
+#include "core/FolderListing.h"
 
-#include "platform/Failure.h"
-#include "platform/FileProbes.h"
+#include "core/Failure.h"
+#include "core/FileProbes.h"
 #include "support/OpenWatch.h"
 #include "support/PermissionTests.h"
 #include "support/TempTree.h"
@@ -18,6 +18,15 @@
 using ::testing::Test;
 
 namespace {
+
+// The tests' paths are TempTree's QStrings; the listing speaks UTF-8.
+QStringList GetFilesInFolder(const QString &folder, const QString &pattern)
+{
+    QStringList names;
+    for (const std::string &name : ::GetFilesInFolder(folder.toStdString(), pattern.toStdString()))
+        names.append(QString::fromStdString(name));
+    return names;
+}
 
 QStringList sorted(QStringList names)
 {
@@ -93,7 +102,7 @@ TEST(FolderListingAsNobody, UnreadableFolderFailsAndUnreadableFileIsNotListed)
         GetFilesInFolder(tree.at("locked"), "*.*");
         ADD_FAILURE() << "listing a folder without permission succeeded";
     } catch (const Failure &failure) {
-        EXPECT_EQ(failure.code(), Failure::PermissionDenied);
+        EXPECT_EQ(failure.code(), ErrorNumber::PermissionDenied);
     }
     chmod(QFile::encodeName(tree.at("locked")).constData(), 0755);
 
@@ -160,8 +169,8 @@ TEST(FileProbes, NamesThatDoNotDecodeAreLeftOut)
 
     EXPECT_EQ(sorted(GetFilesInFolder(tree.root(), "*.*")), sorted({"good.pcx", QString::fromUtf8("ünïcödé.pcx")}));
     QStringList names;
-    for (const FolderEntry &entry : ListFolder(tree.root()))
-        names.append(entry.name);
+    for (const FolderEntry &entry : ListFolder(tree.root().toStdString()))
+        names.append(QString::fromStdString(entry.name));
     EXPECT_EQ(sorted(names), sorted({"good.pcx", QString::fromUtf8("ünïcödé.pcx")}));
 }
 

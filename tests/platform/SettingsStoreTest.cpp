@@ -1,7 +1,7 @@
 // The per-user settings store and its truth-value rules.
 #include "platform/SettingsStore.h"
 
-#include "platform/Failure.h"
+#include "core/Failure.h"
 #include "support/TempSettings.h"
 
 #include <QDir>
@@ -95,8 +95,8 @@ TEST(SettingsStoreTest, OtherTextsAreATypeMismatch)
             SettingToBool(QString::fromLatin1(text));
             ADD_FAILURE() << "accepted " << text;
         } catch (const Failure &failure) {
-            EXPECT_EQ(failure.code(), Failure::TypeMismatch);
-            EXPECT_EQ(failure.description(), QStringLiteral("Type mismatch"));
+            EXPECT_EQ(failure.code(), ErrorNumber::TypeMismatch);
+            EXPECT_EQ(failure.description(), "Type mismatch");
         }
     }
 }

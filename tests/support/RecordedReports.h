@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/ErrorTrap.h"
+#include "core/ErrorTrap.h"
 
 #include <QList>
 #include <QString>
@@ -18,8 +18,8 @@ public:
 
     FailureReporter reporter()
     {
-        return [this](const QString &procedureTag, const QString &description, int lineLabel) {
-            list.append({procedureTag, description, lineLabel});
+        return [this](const std::string &procedureTag, const std::string &description, int lineLabel) {
+            list.append({QString::fromStdString(procedureTag), QString::fromStdString(description), lineLabel});
         };
     }
 

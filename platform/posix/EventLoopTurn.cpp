@@ -1,0 +1,8 @@
+#include "core/EventLoopYield.h"
+
+#include <QCoreApplication>
+
+void GiveEventLoopATurn()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}

@@ -1,0 +1,6 @@
+#include "core/PathHelpers.h"
+
+PathStyle nativePathStyle()
+{
+    return PathStyle::Posix;
+}

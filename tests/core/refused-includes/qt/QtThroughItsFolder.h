@@ -1,0 +1,5 @@
+#pragma once
+
+#include "core/PathHelpers.h"
+
+#include <QtCore/QString>

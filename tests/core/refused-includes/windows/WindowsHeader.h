@@ -1,0 +1,5 @@
+#pragma once
+
+// clang-format off
+#  include <Windows.h>
+// clang-format on
