@@ -3,7 +3,8 @@
 ; entry and "Open with" for .pcx files, and registers an uninstaller that removes all of it again;
 ; the user's settings (HKCU\Software\Kavrintel\Valdremo) stay.
 ; Defines given by the script: VERSION, STAGE (the portable folder), OUTFILE.
-Unicode true
+; A 64-bit installer for the 64-bit program (and it runs under a 64-bit-only Wine).
+Target amd64-unicode
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
 Name "Valdremo"
