@@ -18,7 +18,8 @@ case "${1:-}" in
 --bench) packages+=(imagemagick python3-pil time hyperfine) ;;
 # The Windows build and its tests under Wine (scripts/build-windows.sh, scripts/test-windows.sh):
 # the cross compilers, zlib for them, Wine, and dpkg-dev to unpack libdeflate's source package.
---windows) packages=(cmake ninja-build python3 dpkg-dev mingw-w64 libz-mingw-w64-dev wine wine64 netpbm) ;;
+--windows) packages=(cmake ninja-build python3 dpkg-dev mingw-w64 libz-mingw-w64-dev wine wine64 netpbm
+  xvfb xdotool imagemagick nsis) ;;
 esac
 
 missing=()
