@@ -210,6 +210,27 @@ if [ -d "$temp_unix/pcx2png.exe" ]; then pass "the planted folder is left as it 
 nothing_left_in_temp
 stop_program
 
+# Closing the window while the converter works on a big file ends the converter and leaves no PNG.
+rm -f "$desktop"/*.png
+python3 "$root/tests/app-win32/make-big-pcx.py" "$work/big.pcx" 14000
+start_program "$(winepath -w "$work/big.pcx" 2>/dev/null)" || true
+click_control 1005
+until=$((SECONDS + 30))
+while [ -z "$(find "$temp_unix" -maxdepth 1 -iname 'pcx2png-*.exe')" ] && [ $SECONDS -lt $until ]; do sleep 0.2; done
+sleep 1
+wine "$work/WindowProbe.exe" close >/dev/null 2>&1 || fail "no window to close during the run"
+until=$((SECONDS + 30))
+while probe | grep -q '^client' && [ $SECONDS -lt $until ]; do sleep 0.5; done
+if probe | grep -q '^client'; then
+  fail "the window did not close during the run"
+else
+  sleep 1
+  left="$(find "$desktop" -mindepth 1 | head -3)"
+  if [ -z "$left" ]; then pass "closed during a run: no PNG, partial or whole, on the Desktop"; else fail "left on the Desktop: $left"; fi
+  nothing_left_in_temp
+fi
+stop_program
+
 settings="$(wine reg query 'HKCU\Software\Kavrintel\Valdremo' 2>/dev/null | tr -d '\r')"
 for row in 'Text1 REG_SZ C:\\users\\.*\\Desktop\\$' 'Option1 REG_SZ True$' 'Option2 REG_SZ False$'; do
   if echo "$settings" | grep -qE "^ +${row// / +}"; then

@@ -5,6 +5,7 @@
      control ID LEFT TOP WIDTH HEIGHT
      rows N
      message TEXT          (newlines as |)
+   With the argument "close", asks the window to close (WM_CLOSE), as its close box would.
    Exit 1 when the window is not there. */
 #include <windows.h>
 #include <commctrl.h>
@@ -60,12 +61,14 @@ static BOOL CALLBACK findMessageBox(HWND window, LPARAM unused)
     return TRUE;
 }
 
-int main(void)
+int main(int argc, char **argv)
 {
     HWND window = FindWindowW(L"ValdremoForm1", NULL);
     RECT client;
     if (!window)
         return 1;
+    if (argc > 1 && lstrcmpA(argv[1], "close") == 0)
+        return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
     GetWindowThreadProcessId(window, &windowProcess);
     GetClientRect(window, &client);
     printf("client %ld %ld\n", client.right, client.bottom);
