@@ -2,7 +2,7 @@
 # The Windows window's test: drives the real build-windows/valdremo.exe under Wine on a private Xvfb
 # display with xdotool, in a throw-away Wine prefix and home folder of its own.
 #   - the window opens with its client area and every control at its design place (twips to pixels),
-#     at 96 and at 144 dots per inch;
+#     at 96, 144 and 192 dots per inch;
 #   - the samples given on the command line are listed; "Start Converting" writes four PNGs to the
 #     Desktop folder whose pixels equal the Linux pcx2png's PNGs of the same files; "Done." closes the run;
 #   - the settings are REG_SZ values under HKCU\Software\Kavrintel\Valdremo (wine reg query);
@@ -116,7 +116,10 @@ check_layout() { # DPI
   local state expected
   state="$(probe)"
   expected="$(expected_controls "$1")"
-  if diff <(echo "$expected") <(echo "$state" | grep -E '^(client|control 10(0[1-9]|1[0-3]) )' | sort -k2,2n); then
+  if diff <(echo "$expected") <(
+    echo "$state" | grep '^client '
+    echo "$state" | grep -E '^control 10(0[1-9]|1[0-3]) ' | sort -k2,2n
+  ); then
     pass "window and controls at their places at $1 dpi"
   else
     fail "window or controls out of place at $1 dpi (expected <, found >)"
@@ -240,12 +243,14 @@ for row in 'Text1 REG_SZ C:\\users\\.*\\Desktop\\$' 'Option1 REG_SZ True$' 'Opti
   fi
 done
 
-# At 150 %: every place scales with the twips.
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
-stop_program
-start_program "$program\\Samples" || true
-check_layout 144
-stop_program
+# At 150 % and 200 %: every place scales with the twips.
+for dpi in 144 192; do
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  stop_program
+  start_program "$program\\Samples" || true
+  check_layout "$dpi"
+  stop_program
+done
 
 echo "== The installer under Wine: silent install, the installed program starts, silent uninstall"
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1

@@ -53,6 +53,7 @@ private:
     HFONT windowFont_ = nullptr, buttonFont_ = nullptr;
     HBRUSH background_ = nullptr;
     HCURSOR hand_ = nullptr;
+    HCURSOR dragPointer_ = nullptr;
     int dpi_ = 96;
     bool skinned_ = false;
     bool busy_ = false;
