@@ -1,14 +1,15 @@
 #include "conversion/ConversionRun.h"
 
 #include "conversion/ConversionWindow.h"
-#include "conversion/ConverterCommand.h"
 #include "conversion/ConverterPayload.h"
 #include "conversion/ProgressDisplay.h"
 #include "conversion/ShellAndWait.h"
 #include "conversion/TickSource.h"
+#include "core/ConverterCommand.h"
 #include "core/Failure.h"
 #include "core/FileProbes.h"
 #include "core/PathHelpers.h"
+#include "helpers/Utf8Lists.h"
 #include "platform/PrivateInstall.h"
 
 #include <QCoreApplication>
@@ -127,11 +128,14 @@ void ConversionRun::launchFile()
     // file's output path stays.
     using Place = ConversionWindow::OutputPlace;
     if (trap_.test(130, [&] { return window_->outputPlace() == Place::IntoFolder; }))
-        trap_.run(132, [&] { output_ = OutputPathInFolder(input_, window_->outputFolder()); });
+        trap_.run(132, [&] {
+            output_ =
+                QString::fromStdString(OutputPathInFolder(input_.toStdString(), window_->outputFolder().toStdString()));
+        });
     else if (trap_.test(134, [&] { return window_->outputPlace() == Place::BesideInput; }))
-        trap_.run(136, [&] { output_ = OutputPathBesideInput(input_); });
+        trap_.run(136, [&] { output_ = QString::fromStdString(OutputPathBesideInput(input_.toStdString())); });
     QStringList arguments;
-    trap_.run(138, [&] { arguments = ConverterArguments(output_, input_); });
+    trap_.run(138, [&] { arguments = QtList(ConverterArguments(output_.toStdString(), input_.toStdString())); });
     if (!converter_) {
         recordNotStarted(converterRefusal_);
         return;
@@ -152,8 +156,8 @@ void ConversionRun::recordNotStarted(const QString &why)
 {
     ProcessOutcome notRun;
     notRun.ending = ProcessOutcome::Ending::NotStarted;
-    notRun.systemMessage = why;
-    summary_.record(input_, output_, notRun);
+    notRun.systemMessage = why.toStdString();
+    summary_.record(input_.toStdString(), output_.toStdString(), notRun);
     yieldThen(&ConversionRun::nextFile);
 }
 
@@ -161,7 +165,7 @@ void ConversionRun::onFileConverted(const ProcessOutcome &outcome)
 {
     if (!running_)
         return;
-    summary_.record(input_, output_, outcome);
+    summary_.record(input_.toStdString(), output_.toStdString(), outcome);
     nextFile();
 }
 
@@ -177,7 +181,7 @@ void ConversionRun::finishRun()
     trap_.run(146, [&] { window_->setBusy(false); });
     trap_.run(148, [&] { window_->progressBar().setValue(0); });
     trap_.run(150, [&] { window_->progressBar().setText(IdleProgressText); });
-    trap_.run(152, [&] { window_->showMessage(summary_.message()); });
+    trap_.run(152, [&] { window_->showMessage(QString::fromStdString(summary_.message())); });
     endRun();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "conversion/RunSummary.h"
 #include "conversion/TickSource.h"
 #include "core/ErrorTrap.h"
+#include "core/RunSummary.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "conversion/ProgressDisplay.h"
 #include "conversion/TickSource.h"
-#include "conversion/WaitAnimation.h"
+#include "core/WaitAnimation.h"
 #include "platform/ProcessLaunch.h"
 #include "platform/posix/FileSystemErrors.h"
 
@@ -69,8 +69,8 @@ void ShellAndWait::onTick()
     if (!process_ || !bar_)
         return;
     ++tickCount_;
-    if (const auto text = WaitAnimation::textAt(tickCount_, savedText_))
-        bar_->setText(*text);
+    if (const auto text = WaitAnimation::textAt(tickCount_, savedText_.toStdString()))
+        bar_->setText(QString::fromStdString(*text));
     if (const auto value = WaitAnimation::valueAt(tickCount_, startValue_, fileCount_))
         bar_->setValue(*value);
 }
@@ -91,10 +91,10 @@ void ShellAndWait::onFinished(int exitCode, QProcess::ExitStatus status)
     collectErrorOutput();
     ProcessOutcome outcome;
     outcome.result = exitCode;
-    outcome.errorLine = firstLineOf(errorOutput_);
+    outcome.errorLine = firstLineOf(errorOutput_).toStdString();
     if (status == QProcess::CrashExit) {
         outcome.ending = ProcessOutcome::Ending::Crashed;
-        outcome.systemMessage = process_->errorString();
+        outcome.systemMessage = process_->errorString().toStdString();
     }
     if (bar_)
         bar_->setText(savedText_.isEmpty() ? IdleProgressText : savedText_);
@@ -110,7 +110,7 @@ void ShellAndWait::onErrorOccurred(QProcess::ProcessError error)
     ProcessOutcome outcome;
     outcome.ending = ProcessOutcome::Ending::NotStarted;
     outcome.result = StartErrorValue(number);
-    outcome.systemMessage = QString::fromStdString(SystemErrorText(number));
+    outcome.systemMessage = SystemErrorText(number);
     deliver(std::move(outcome)); // the bar is left as it was
 }
 

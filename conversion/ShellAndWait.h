@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/ProcessOutcome.h"
+#include "core/ProcessOutcome.h"
 
 #include <QObject>
 #include <QProcess>
@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+
+Q_DECLARE_METATYPE(ProcessOutcome)
 
 class ProgressDisplay;
 class TickSource;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // What the program asks the file system about one path (UTF-8). Nothing here changes a file.
@@ -26,6 +27,10 @@ enum : int { ReadOnly = 1, Hidden = 2, System = 4, Directory = 16, Archive = 32,
 // The attribute value of path. A trailing separator is ignored, so a link to a folder reads as a
 // link. Throws Failure with PathNotFound (76) or PermissionDenied (70) when it cannot be read.
 int FileAttributesOf(std::string_view path);
+
+// The path made absolute and clean (no "." or ".." steps, no doubled separators), in the form in
+// which two names of one file compare equal: letter case is folded where the system ignores it.
+std::string ComparablePath(std::string_view path);
 
 // False when a file of this name can never carry the hidden attribute, which spares reading the
 // attributes of most files of a big folder (elsewhere only a name beginning with "." is hidden).

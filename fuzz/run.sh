@@ -6,8 +6,8 @@
 #
 # Both replay every file in fuzz/regressions/ first, then fuzz from the seeds: the PCX files of
 # tests/codec/fixtures/ and fuzz/corpus/ (the seeds that are no fixture). The test command's run
-# uses a fixed seed and a fixed number of runs, from an empty output corpus, so it finds the same
-# inputs on every run. A crash, a sanitizer report, a hang (10 s per input) or a PNG that libpng
+# uses a fixed seed and a fixed number of runs, from an empty output corpus, with the addresses it
+# sees held still, so it finds the same inputs on every run. A crash, a sanitizer report, a hang (10 s per input) or a PNG that libpng
 # cannot read stops it with a non-zero exit; the input lands in fuzz-out/ (copy it to
 # fuzz/regressions/ once fixed).
 # Then every input the fuzzer kept goes through pcx2png, netpbm and GraphicsMagick
@@ -63,8 +63,18 @@ if [ "$mode" = fixed ]; then
   corpus=fuzz-out/fixed-corpus
   rm -rf "$corpus"
   mkdir -p "$corpus"
+  # More makes libFuzzer differ from run to run with the same seed: the comparison operands it
+  # records include addresses, which move with address space randomisation and with ASan giving
+  # memory back to the system on a timer; and it rereads the output corpus every second. All three
+  # are turned off (measured: two runs then keep the same inputs, before they did not).
+  export ASAN_OPTIONS="${ASAN_OPTIONS}:allocator_release_to_os_interval_ms=-1"
+  norandom=(setarch "$(uname -m)" -R)
+  if ! "${norandom[@]}" true 2>/dev/null; then
+    echo "fuzz/run.sh: cannot turn off address space randomisation here; this run will not repeat exactly" >&2
+    norandom=()
+  fi
   echo "Fuzzing: seed ${fixed_seed}, ${fixed_runs} runs"
-  "$fuzzer" -seed="$fixed_seed" -runs="$fixed_runs" "${limits[@]}" "$corpus" fuzz-out/seeds
+  "${norandom[@]}" "$fuzzer" -seed="$fixed_seed" -runs="$fixed_runs" -reload=0 "${limits[@]}" "$corpus" fuzz-out/seeds
 else
   # Kept between random runs, so that each goes on from what the last one found.
   corpus=fuzz-out/corpus

@@ -109,4 +109,16 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FIL
   -DVALDREMO_WINDOWS_DEPS="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
   -DVALDREMO_BUILD_GUI=OFF -DVALDREMO_BUILD_TESTS="$tests" -DVALDREMO_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs"
-echo "built $build/pcx2png.exe"
+
+# One program and nothing beside it: it may import only DLLs that every Windows has.
+imports=$(x86_64-w64-mingw32-objdump -p "$build/pcx2png.exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
+for dll in $imports; do
+  case "${dll,,}" in
+  kernel32.dll | user32.dll | advapi32.dll | msvcrt.dll | ntdll.dll | bcrypt.dll) ;;
+  *)
+    echo "pcx2png.exe imports $dll, which Windows does not carry" >&2
+    exit 1
+    ;;
+  esac
+done
+echo "built $build/pcx2png.exe (imports: $(echo $imports))"

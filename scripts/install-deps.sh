@@ -17,8 +17,10 @@ packages=(
 case "${1:-}" in
 --bench) packages+=(imagemagick python3-pil time hyperfine) ;;
 # The Windows build and its tests under Wine (scripts/build-windows.sh, scripts/test-windows.sh):
-# the cross compilers, zlib for them, Wine, and dpkg-dev to unpack libdeflate's source package.
---windows) packages=(cmake ninja-build python3 dpkg-dev mingw-w64 libz-mingw-w64-dev wine wine64 netpbm
+# the Linux converter they are compared with, the cross compilers, zlib for them, Wine, dpkg-dev
+# to unpack the source packages, and the writers of part of the differential corpus (netpbm,
+# GraphicsMagick); for the window's test Xvfb, xdotool, ImageMagick and NSIS.
+--windows) packages=(build-essential cmake ninja-build python3 libdeflate-dev zlib1g-dev dpkg-dev mingw-w64 libz-mingw-w64-dev wine wine64 netpbm graphicsmagick
   xvfb xdotool imagemagick nsis) ;;
 esac
 

@@ -4,6 +4,9 @@
 #include "platform/posix/FileSystemErrors.h"
 #include "platform/posix/OpenTest.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -27,6 +30,12 @@ bool IsFolder(std::string_view path)
         return false;
     struct stat info {};
     return ::stat(std::string(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string ComparablePath(std::string_view path)
+{
+    const QString text = QString::fromUtf8(path.data(), qsizetype(path.size()));
+    return QDir::cleanPath(QFileInfo(text).absoluteFilePath()).toStdString();
 }
 
 bool NameMayBeHidden(std::string_view name)

@@ -1,6 +1,7 @@
 #include "core/FileProbes.h"
 
 #include "core/PathHelpers.h"
+#include "core/TextCase.h"
 #include "platform/win32/SystemErrors.h"
 #include "platform/win32/WideText.h"
 
@@ -35,6 +36,18 @@ bool IsFolder(std::string_view path)
         return false;
     const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string ComparablePath(std::string_view path)
+{
+    // GetFullPathNameW makes the path absolute and resolves "." and ".."; NTFS ignores letter case.
+    const std::wstring wide = WideFromUtf8(path);
+    const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(length, L'\0');
+    const DWORD written = length == 0 ? 0 : GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    full.resize(written);
+    const std::string cleaned = CleanBackslashes(written == 0 ? std::string(path) : Utf8FromWide(full));
+    return CaseFolded(cleaned);
 }
 
 bool NameMayBeHidden(std::string_view)

@@ -189,7 +189,7 @@ TEST_F(ConversionRunTest, TruncatedFileIsListedAsAWarningNotAsAFailure)
         QStringLiteral("Done.\n\n1 file was converted with a warning (the PNG holds what could be read):\n") + cut
         + QStringLiteral(": ")))
         << window.messages.first().toStdString();
-    EXPECT_TRUE(run->summary().failures().isEmpty());
+    EXPECT_TRUE(run->summary().failures().empty());
     EXPECT_TRUE(QImage(pngBeside(cut)).size() == QSize(40, 30));
 }
 

@@ -80,7 +80,7 @@ TEST_F(ShellAndWaitTest, ReportsTheExitCodeAndTheFirstErrorLine)
     const ProcessOutcome outcome = waitForOutcome(shell, finished);
     EXPECT_EQ(outcome.ending, ProcessOutcome::Ending::Exited);
     EXPECT_EQ(outcome.result, 3);
-    EXPECT_EQ(outcome.errorLine, QStringLiteral("pcx2png: in.pcx: not a PCX file"));
+    EXPECT_EQ(outcome.errorLine, "pcx2png: in.pcx: not a PCX file");
     // A process that ends at once needs no tick, and the text is put back.
     EXPECT_EQ(bar.texts, QStringList{QStringLiteral("Processing: in.pcx")});
     EXPECT_TRUE(bar.values.isEmpty());
@@ -106,7 +106,7 @@ TEST_F(ShellAndWaitTest, ProgramThatCannotStartGivesTheErrorValueAndLeavesTheBar
         EXPECT_EQ(outcome.ending, ProcessOutcome::Ending::NotStarted) << c.program.toStdString();
         EXPECT_EQ(outcome.result, StartErrorValue(c.errorNumber));
         EXPECT_LT(outcome.result, 0);
-        EXPECT_FALSE(outcome.systemMessage.isEmpty());
+        EXPECT_FALSE(outcome.systemMessage.empty());
     }
     EXPECT_EQ(StartErrorValue(2), -2147221502);
     EXPECT_TRUE(bar.texts.isEmpty());

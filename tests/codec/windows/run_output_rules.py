@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The output rules of pcx2png.exe, run under Wine, one row each: names in every script and long
+"""The output rules of pcx2png.exe, run under Wine, one row each (and one for its resources): names in every script and long
 paths, the path forms, photo.PCX -> photo.png, read-only and device outputs refused, inputs never
 changed, and a process killed (kill -9 of the Wine process) or interrupted (Ctrl+C, which Wine
 delivers for SIGINT) during a big write leaving nothing behind.
@@ -144,6 +144,15 @@ def main():
     opts = ap.parse_args()
     rows = Rows(opts)
     try:
+        with open(rows.exe, "rb") as f:
+            program = f.read()
+        wanted = [v.encode("utf-16-le") for v in ("ProductName", "Valdremo", "FileDescription", "PCX to PNG converter",
+                                                   "ProductVersion")] + [b"longPathAware"]
+        for icon in ("valdremo-48.png", "valdremo-128.png"):
+            with open(os.path.join(ROOT, "..", "..", "..", "resources", "icons", icon), "rb") as f:
+                wanted.append(f.read())
+        rows.row("version resource, icon (PNG entries) and long-path manifest in the program",
+                 all(w in program for w in wanted), "missing from pcx2png.exe")
         f = rows.folder("names")
         rows.converts("names in any script (Greek, Japanese, emoji)", f, "Ελληνικά 日本語 😀.pcx",
                       ["Ελληνικά 日本語 😀.pcx"], "Ελληνικά 日本語 😀.png")
@@ -176,6 +185,22 @@ def main():
         os.makedirs(os.path.join(f, "folder.png"))
         rows.refused("folder as output: exit 4", f, "folder.png", 4, "is a folder")
         rows.refused("the input as output: exit 5", f, "IN.PCX", 5, "is the input file itself")
+
+        for jobs in ("1", "2"):
+            f = rows.folder(f"batch-j{jobs}")
+            shutil.copyfile(os.path.join(FIXTURES, "many-8bit.pcx"), os.path.join(f, "photo.pcx"))
+            shutil.copyfile(os.path.join(FIXTURES, "sixteen-4planes.pcx"), os.path.join(f, "PHOTO.PCX"))
+            with open(os.path.join(FIXTURES, "many-8bit.pcx"), "rb") as src, open(os.path.join(f, "cut.pcx"), "wb") as out:
+                out.write(src.read()[:200])  # the first rows only: written with a warning (6)
+            r = rows.run(["-j", jobs, "photo.pcx", "PHOTO.PCX", "missing.pcx", "cut.pcx"], f)
+            lines = r.stderr.decode(errors="replace").splitlines()
+            expected = ["pcx2png: PHOTO.PCX: cannot write PHOTO.png: it is the output of an earlier input",
+                        "pcx2png: missing.pcx: cannot open: No such file or directory"]
+            ok = (r.returncode == 4 and lines[:2] == expected and len(lines) == 3 and lines[2].startswith("pcx2png: cut.pcx")
+                  and digest(os.path.join(f, "photo.png")) == hashlib.sha256(
+                      rows.linux_png(os.path.join(f, "photo.pcx"), rows.folder(f"batch-ref{jobs}"))).hexdigest())
+            rows.row(f"batch -j {jobs}: photo.PCX after photo.pcx refused, worst failure (4) wins over the warning",
+                     ok, f"exit {r.returncode}: {lines}")
 
         rows.ended_during_write("kill -9 during a big write leaves nothing", signal.SIGKILL)
         rows.ended_during_write("kill -9 while replacing keeps the old output, nothing else", signal.SIGKILL,

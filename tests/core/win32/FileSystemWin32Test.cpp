@@ -8,6 +8,7 @@
 #include "core/FolderListing.h"
 #include "core/FolderScan.h"
 #include "core/PathHelpers.h"
+#include "core/RunSummary.h"
 #include "platform/win32/WideText.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,20 @@ TEST(FileSystemWin32, ListsFoldersWithTheirIdentity)
     EXPECT_EQ(direct, withSeparator);
     EXPECT_EQ(ListFolder(tree.root()).size(), 2u);
     EXPECT_THROW(ListFolder(tree.at("missing")), Failure);
+}
+
+TEST(FileSystemWin32, OneFileUnderTwoSpellingsIsOneOutput)
+{
+    // NTFS ignores letter case, and "." and ".." steps lead to the same file.
+    EXPECT_EQ(ComparablePath(R"(C:\Out\Photo.PNG)"), ComparablePath(R"(c:\out\sub\..\.\photo.png)"));
+    EXPECT_NE(ComparablePath(R"(C:\Out\photo.png)"), ComparablePath(R"(C:\Out\photo2.png)"));
+
+    RunSummary summary;
+    ProcessOutcome converted;
+    summary.record(R"(C:\a\photo.pcx)", R"(C:\Out\photo.png)", converted);
+    summary.record(R"(C:\b\PHOTO.pcx)", R"(c:\out\PHOTO.png)", converted);
+    ASSERT_EQ(summary.overwritten().size(), 1u);
+    EXPECT_EQ(summary.overwritten()[0].path, R"(c:\out\PHOTO.png)");
 }
 
 void failOnReport(const std::string &procedureTag, const std::string &description, int lineLabel)

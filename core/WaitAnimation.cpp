@@ -1,18 +1,18 @@
-#include "conversion/WaitAnimation.h"
+#include "core/WaitAnimation.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace WaitAnimation {
 
-std::optional<QString> textAt(int ticks, const QString &savedText)
+std::optional<std::string> textAt(int ticks, std::string_view savedText)
 {
     if (ticks < QuietTicks)
         return std::nullopt;
-    QString text = savedText;
-    if (!savedText.isEmpty())
-        text += QStringLiteral(", ");
-    return text + QStringLiteral("Please wait.. ") + QString::number(ticks - QuietTicks);
+    std::string text(savedText);
+    if (!savedText.empty())
+        text += ", ";
+    return text + "Please wait.. " + std::to_string(ticks - QuietTicks);
 }
 
 std::optional<int> valueAt(int ticks, int startValue, int fileCount)

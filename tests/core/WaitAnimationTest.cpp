@@ -1,4 +1,4 @@
-#include "conversion/WaitAnimation.h"
+#include "core/WaitAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,13 @@
 
 TEST(WaitAnimation, TextStaysUntilFiftyTicksThenCountsTheTicksBeyond)
 {
-    EXPECT_FALSE(WaitAnimation::textAt(1, QStringLiteral("Processing: a.pcx")));
-    EXPECT_FALSE(WaitAnimation::textAt(49, QStringLiteral("Processing: a.pcx")));
-    EXPECT_EQ(WaitAnimation::textAt(50, QStringLiteral("Processing: a.pcx")),
-              QStringLiteral("Processing: a.pcx, Please wait.. 0"));
-    EXPECT_EQ(WaitAnimation::textAt(61, QStringLiteral("Processing: a.pcx")),
-              QStringLiteral("Processing: a.pcx, Please wait.. 11"));
+    EXPECT_FALSE(WaitAnimation::textAt(1, "Processing: a.pcx"));
+    EXPECT_FALSE(WaitAnimation::textAt(49, "Processing: a.pcx"));
+    EXPECT_EQ(WaitAnimation::textAt(50, "Processing: a.pcx"), "Processing: a.pcx, Please wait.. 0");
+    EXPECT_EQ(WaitAnimation::textAt(61, "Processing: a.pcx"), "Processing: a.pcx, Please wait.. 11");
     // Without a saved text there is no leading comma.
-    EXPECT_EQ(WaitAnimation::textAt(50, QString()), QStringLiteral("Please wait.. 0"));
-    EXPECT_EQ(WaitAnimation::textAt(52, QString()), QStringLiteral("Please wait.. 2"));
+    EXPECT_EQ(WaitAnimation::textAt(50, ""), "Please wait.. 0");
+    EXPECT_EQ(WaitAnimation::textAt(52, ""), "Please wait.. 2");
 }
 
 TEST(WaitAnimation, BarMovesOnlyEveryHundredFiftyTicksAfterTheFirstFifty)

@@ -1,13 +1,12 @@
-#include "conversion/ConverterCommand.h"
+#include "core/ConverterCommand.h"
 
 #include <gtest/gtest.h>
 
 TEST(ConverterCommand, ArgumentsKeepTheFixedOrderAndEachPathWhole)
 {
-    const QString output = QStringLiteral("/out/my \"best\" photo.png");
-    const QString input = QStringLiteral("/in/my \"best\" photo.pcx");
-    EXPECT_EQ(ConverterArguments(output, input),
-              (QStringList{QStringLiteral("-out"), QStringLiteral("png"), QStringLiteral("-o"), output, input}));
+    const std::string output = "/out/my \"best\" photo.png";
+    const std::string input = "/in/my \"best\" photo.pcx";
+    EXPECT_EQ(ConverterArguments(output, input), (std::vector<std::string>{"-out", "png", "-o", output, input}));
 }
 
 TEST(ConverterCommand, OutputPathsFollowTheNameRulesInBothPathStyles)
@@ -38,9 +37,8 @@ TEST(ConverterCommand, OutputPathsFollowTheNameRulesInBothPathStyles)
         {PathStyle::Posix, "/in/ünï cödé 写真.PCX", "/out", "/out/ünï cödé 写真.png"},
     };
     for (const Case &c : cases) {
-        const QString input = QString::fromUtf8(c.input);
-        const QString actual = c.folder ? OutputPathInFolder(input, QString::fromUtf8(c.folder), c.style)
-                                        : OutputPathBesideInput(input, c.style);
-        EXPECT_EQ(actual, QString::fromUtf8(c.expected)) << c.input << " into " << (c.folder ? c.folder : "(beside)");
+        const std::string actual =
+            c.folder ? OutputPathInFolder(c.input, c.folder, c.style) : OutputPathBesideInput(c.input, c.style);
+        EXPECT_EQ(actual, c.expected) << c.input << " into " << (c.folder ? c.folder : "(beside)");
     }
 }

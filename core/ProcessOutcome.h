@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QMetaType>
-#include <QString>
-
 #include <cstdint>
+#include <string>
 
 // How one converter process ended.
 struct ProcessOutcome {
@@ -12,12 +10,11 @@ struct ProcessOutcome {
     Ending ending = Ending::Exited;
     // The exit code; for a process that could not be started the error value (StartErrorValue).
     int result = 0;
-    // The first line the process wrote to its error output, without the line break.
-    QString errorLine;
-    // What the system said when the process could not be started or stopped abnormally.
-    QString systemMessage;
+    // The first line the process wrote to its error output, without the line break (UTF-8).
+    std::string errorLine;
+    // What the system said when the process could not be started or stopped abnormally (UTF-8).
+    std::string systemMessage;
 };
-Q_DECLARE_METATYPE(ProcessOutcome)
 
 // The value returned for a program that cannot be started: 0x80040000 plus the start error's
 // number, taken as a signed 32-bit integer (a large negative number).
