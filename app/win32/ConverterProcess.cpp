@@ -5,7 +5,7 @@
 #include <string>
 
 namespace {
-// Reads what the pipe holds now without blocking; keeps only what the last line needs.
+// Reads what the pipe holds now without blocking; keeps only the start, where the first line is.
 void DrainPipe(HANDLE pipe, std::string &tail)
 {
     DWORD available = 0;
@@ -17,23 +17,25 @@ void DrainPipe(HANDLE pipe, std::string &tail)
             return;
         tail.append(buffer, got);
         if (tail.size() > 16384)
-            tail.erase(0, tail.size() - 8192);
+            tail.resize(16384); // the first line is what is kept
     }
 }
 
-std::wstring LastLine(const std::string &text)
+// The first line of the converter's output, without its line break (the converter writes UTF-8).
+std::string FirstLine(const std::string &text)
 {
-    std::string t = text;
-    while (!t.empty() && (t.back() == '\n' || t.back() == '\r'))
-        t.pop_back();
-    const std::size_t start = t.find_last_of('\n');
-    std::string line = start == std::string::npos ? t : t.substr(start + 1);
+    std::string line = text.substr(0, text.find('\n'));
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    const int n = MultiByteToWideChar(CP_UTF8, 0, line.data(), int(line.size()), nullptr, 0);
-    std::wstring wide(std::size_t(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, line.data(), int(line.size()), wide.data(), n);
-    return wide;
+    return line;
+}
+
+std::string Utf8Of(const std::wstring &wide)
+{
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(std::size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), n, nullptr, nullptr);
+    return out;
 }
 
 void PumpMessages()
@@ -50,17 +52,19 @@ void PumpMessages()
 }
 } // namespace
 
-ConverterOutcome RunConverter(const std::wstring &program, const std::wstring &commandLine,
-                              const std::function<void(int ticks)> &tick, const std::function<bool()> &cancelled)
+ProcessOutcome RunConverter(const std::wstring &program, const std::wstring &commandLine,
+                            const std::function<void(int ticks)> &tick, const std::function<bool()> &cancelled)
 {
-    ConverterOutcome outcome;
+    ProcessOutcome outcome;
     SECURITY_ATTRIBUTES inheritable{};
     inheritable.nLength = sizeof inheritable;
     inheritable.bInheritHandle = TRUE;
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) {
-        outcome.systemMessage = SystemMessage(GetLastError());
+        outcome.ending = ProcessOutcome::Ending::NotStarted;
+        outcome.result = StartErrorValue(int(GetLastError()));
+        outcome.systemMessage = Utf8Of(SystemMessage(GetLastError()));
         return outcome;
     }
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
@@ -99,7 +103,9 @@ ConverterOutcome RunConverter(const std::wstring &program, const std::wstring &c
     DeleteProcThreadAttributeList(attributes);
     CloseHandle(writeEnd);
     if (!started) {
-        outcome.systemMessage = SystemMessage(startError);
+        outcome.ending = ProcessOutcome::Ending::NotStarted;
+        outcome.result = StartErrorValue(int(startError));
+        outcome.systemMessage = Utf8Of(SystemMessage(startError));
         CloseHandle(readEnd);
         if (job)
             CloseHandle(job);
@@ -127,9 +133,15 @@ ConverterOutcome RunConverter(const std::wstring &program, const std::wstring &c
         }
     }
     DrainPipe(readEnd, output);
-    GetExitCodeProcess(process.hProcess, &outcome.exitCode);
-    outcome.ending = ended ? ConverterOutcome::Ending::Ended : ConverterOutcome::Ending::Exited;
-    outcome.lastErrorLine = LastLine(output);
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    outcome.result = int(exitCode);
+    // An exception code (0xC0000005 and the like) is a crash, not the converter's own exit code.
+    if (ended || exitCode >= 0xC0000000u) {
+        outcome.ending = ProcessOutcome::Ending::Crashed;
+        outcome.systemMessage = ended ? "ended when the window closed" : Utf8Of(SystemMessage(exitCode));
+    }
+    outcome.errorLine = FirstLine(output);
     CloseHandle(process.hProcess);
     CloseHandle(readEnd);
     if (job)
