@@ -213,6 +213,19 @@ if [ -d "$temp_unix/pcx2png.exe" ]; then pass "the planted folder is left as it 
 nothing_left_in_temp
 stop_program
 
+# A file the converter refuses is named in the closing message with the converter's reason.
+rm -f "$desktop"/*.png
+printf 'not a picture' >"$work/broken.pcx"
+start_program "$(winepath -w "$work/broken.pcx" 2>/dev/null)" "$program\\Samples\\marbles-256.pcx" || true
+click_control 1005
+if wait_for 120 '^message Done\.\|\|1 of 2 files could not be converted:\|.*broken\.pcx: .+'; then
+  pass "the closing message names the file that could not be converted, with the reason"
+else
+  fail "closing message: $(probe | grep '^message')"
+fi
+[ -f "$desktop/marbles-256.png" ] || fail "the good file beside the broken one was not converted"
+stop_program
+
 # Closing the window while the converter works on a big file ends the converter and leaves no PNG.
 rm -f "$desktop"/*.png
 python3 "$root/tests/app-win32/make-big-pcx.py" "$work/big.pcx" 14000
