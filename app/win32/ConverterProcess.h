@@ -2,10 +2,10 @@
 
 #include "core/ProcessOutcome.h"
 
-#include <windows.h>
-
 #include <functional>
 #include <string>
+
+#include <windows.h>
 
 // Starts exactly `program` (no search) with `commandLine`, no console window, its output read
 // through a pipe, inside a job that ends it with this program. Waits for its end while the window's

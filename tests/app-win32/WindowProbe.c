@@ -7,9 +7,9 @@
      message TEXT          (newlines as |)
    With the argument "close", asks the window to close (WM_CLOSE), as its close box would.
    Exit 1 when the window is not there. */
-#include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
+#include <windows.h>
 
 static DWORD windowProcess;
 
