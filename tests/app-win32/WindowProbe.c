@@ -7,9 +7,12 @@
      message TEXT          (newlines as |)
    With the argument "close", asks the window to close (WM_CLOSE), as its close box would.
    Exit 1 when the window is not there. */
+// windows.h first: commctrl.h builds on its types.
+// clang-format off
+#include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
-#include <windows.h>
+// clang-format on
 
 static DWORD windowProcess;
 
