@@ -20,8 +20,9 @@ case "${1:-}" in
 # The Windows build and its tests under Wine (scripts/build-windows.sh, scripts/test-windows.sh):
 # the Linux converter they are compared with, the cross compilers, zlib for them, Wine, dpkg-dev
 # to unpack the source packages, and the writers of part of the differential corpus (netpbm,
-# GraphicsMagick).
---windows) packages=(build-essential cmake ninja-build python3 libdeflate-dev zlib1g-dev dpkg-dev mingw-w64 libz-mingw-w64-dev wine wine64 netpbm graphicsmagick) ;;
+# GraphicsMagick); for the window's test Xvfb, xdotool, ImageMagick and NSIS.
+--windows) packages=(build-essential cmake ninja-build python3 libdeflate-dev zlib1g-dev dpkg-dev mingw-w64 libz-mingw-w64-dev wine wine64 netpbm graphicsmagick
+  xvfb xdotool imagemagick nsis) ;;
 esac
 
 missing=()

@@ -4,7 +4,8 @@
 #   1. the core's and the codec's GoogleTest tests (test_core.exe, test_codec.exe),
 #   2. pcx2png.exe against the Linux pcx2png over the differential corpus, byte for byte
 #      (tests/codec/differential/compare_windows.py),
-#   3. the output rules, one row each (tests/codec/windows/run_output_rules.py).
+#   3. the output rules, one row each (tests/codec/windows/run_output_rules.py),
+#   4. valdremo.exe driven on Xvfb, and its installer (scripts/test-windows-window.sh).
 # Prints the time of each step and one closing line; exits non-zero when anything failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -70,8 +71,16 @@ python3 tests/codec/windows/run_output_rules.py --windows build-windows/pcx2png.
   --linux build-windows/linux-reference/codec/pcx2png || failed+=("output rules")
 rules_time=$(took "$start")
 
+# ---- The Windows window (valdremo.exe): its own script, prefix, home and display ----
+echo "== valdremo.exe under Wine on Xvfb, and its installer"
+start=$SECONDS
+scripts/test-windows-window.sh || failed+=("window")
+window_time=$(took "$start")
+# ---- end of the window's section ----
+
 echo "== Windows stage times: install $install_time, build $build_time, Wine prefix $prefix_time," \
-  "core tests $core_time, codec tests $unit_time, corpus comparison $compare_time, output rules $rules_time"
+  "core tests $core_time, codec tests $unit_time, corpus comparison $compare_time, output rules $rules_time," \
+  "window $window_time"
 if [ ${#failed[@]} -ne 0 ]; then
   echo "windows: FAILED (${failed[*]})"
   exit 1

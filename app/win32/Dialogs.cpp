@@ -1,0 +1,176 @@
+#include "Dialogs.h"
+
+#include <vector>
+
+#include <commctrl.h>
+#include <shlobj.h>
+
+std::wstring Wide(const std::string &utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring out(std::size_t(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string Utf8(const std::wstring &wide)
+{
+    if (wide.empty())
+        return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(std::size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+void ShowMessage(HWND owner, const std::wstring &text)
+{
+    MessageBoxW(owner, text.c_str(), ApplicationTitle, MB_OK);
+}
+
+void ReportApplicationError(HWND owner, const std::string &procedureTag, const std::string &description, int lineLabel)
+{
+    const std::wstring text = Wide(description) + L"\r\nin " + Wide(procedureTag) + L" at line "
+        + std::to_wstring(lineLabel) + L"\r\r\nPlease email screenshot of this message to support@kavrintel.example";
+    MessageBoxW(owner, text.c_str(), L"Application Error", MB_OK | MB_ICONEXCLAMATION);
+}
+
+namespace {
+int CALLBACK BrowseCallback(HWND window, UINT message, LPARAM, LPARAM data)
+{
+    if (message == BFFM_INITIALIZED && data)
+        SendMessageW(window, BFFM_SETSELECTIONW, TRUE, data);
+    return 0;
+}
+} // namespace
+
+std::wstring BrowseForFolder(HWND owner, const std::wstring &title, const std::wstring &startFolder)
+{
+    BROWSEINFOW info{};
+    info.hwndOwner = owner;
+    info.lpszTitle = title.c_str();
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    info.lpfn = BrowseCallback;
+    info.lParam = startFolder.empty() ? 0 : reinterpret_cast<LPARAM>(startFolder.c_str());
+    PIDLIST_ABSOLUTE list = SHBrowseForFolderW(&info);
+    if (!list)
+        return {};
+    std::vector<wchar_t> path(32768, L'\0');
+    const bool ok = SHGetPathFromIDListEx(list, path.data(), DWORD(path.size()), GPFIDL_DEFAULT);
+    CoTaskMemFree(list);
+    if (!ok || path[0] == L'\0')
+        return {};
+    std::wstring chosen(path.data());
+    if (chosen.back() != L'\\')
+        chosen += L'\\';
+    return chosen;
+}
+
+namespace {
+struct InputBoxState {
+    const std::wstring *prompt;
+    std::wstring *text;
+};
+
+enum { PromptId = 100, EditId = 101 };
+
+INT_PTR CALLBACK InputBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG: {
+        auto *state = reinterpret_cast<InputBoxState *>(lParam);
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        SetDlgItemTextW(dialog, PromptId, state->prompt->c_str());
+        SetDlgItemTextW(dialog, EditId, state->text->c_str());
+        SendDlgItemMessageW(dialog, EditId, EM_SETSEL, 0, -1);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            auto *state = reinterpret_cast<InputBoxState *>(GetWindowLongPtrW(dialog, DWLP_USER));
+            const int length = GetWindowTextLengthW(GetDlgItem(dialog, EditId));
+            std::wstring text(std::size_t(length) + 1, L'\0');
+            GetDlgItemTextW(dialog, EditId, text.data(), length + 1);
+            text.resize(std::size_t(length));
+            *state->text = text;
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+        break;
+    }
+    return FALSE;
+}
+
+// An in-memory dialog template: a prompt, an edit box, OK and Cancel.
+class TemplateWriter
+{
+public:
+    void word(WORD w) { data_.push_back(w); }
+    void dword(DWORD d)
+    {
+        word(LOWORD(d));
+        word(HIWORD(d));
+    }
+    void text(const wchar_t *s)
+    {
+        do
+            word(WORD(*s));
+        while (*s++);
+    }
+    void align()
+    {
+        if (data_.size() % 2)
+            word(0);
+    }
+    void item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD cls, const wchar_t *caption)
+    {
+        align();
+        dword(style | WS_CHILD | WS_VISIBLE);
+        dword(0);
+        word(WORD(x));
+        word(WORD(y));
+        word(WORD(cx));
+        word(WORD(cy));
+        word(id);
+        word(0xFFFF);
+        word(cls);
+        text(caption);
+        word(0);
+    }
+    const WORD *data() const { return data_.data(); }
+
+private:
+    std::vector<WORD> data_;
+};
+} // namespace
+
+bool InputBox(HWND owner, const std::wstring &prompt, const std::wstring &caption, std::wstring &text)
+{
+    TemplateWriter t;
+    t.dword(DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    t.dword(0);
+    t.word(4);
+    t.word(0);
+    t.word(0);
+    t.word(240);
+    t.word(80);
+    t.word(0);
+    t.word(0);
+    t.text(caption.c_str());
+    t.word(8);
+    t.text(L"MS Shell Dlg");
+    t.item(SS_LEFT, 7, 7, 170, 40, PromptId, 0x0082, L"");
+    t.item(BS_DEFPUSHBUTTON | WS_TABSTOP, 185, 7, 48, 14, IDOK, 0x0080, L"OK");
+    t.item(BS_PUSHBUTTON | WS_TABSTOP, 185, 25, 48, 14, IDCANCEL, 0x0080, L"Cancel");
+    t.item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 58, 226, 14, EditId, 0x0081, L"");
+    InputBoxState state{&prompt, &text};
+    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATE>(t.data()), owner,
+                                   InputBoxProc, reinterpret_cast<LPARAM>(&state))
+        == IDOK;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include <windows.h>
+
+// UTF-8 (the core's text) and UTF-16 (Windows') at the window's edge.
+std::wstring Wide(const std::string &utf8);
+std::string Utf8(const std::wstring &wide);
+
+// The caption of every message box that names none: the product name (it has no last word to cut).
+inline constexpr const wchar_t *ApplicationTitle = L"Valdremo";
+
+// A plain message box of the window: OK, no icon, the application title as caption.
+void ShowMessage(HWND owner, const std::wstring &text);
+
+// The failure report: "Application Error", the exclamation icon, the procedure tag and line label.
+void ReportApplicationError(HWND owner, const std::string &procedureTag, const std::string &description, int lineLabel);
+
+// The shell's folder picker; empty when cancelled. The chosen path ends with a backslash.
+std::wstring BrowseForFolder(HWND owner, const std::wstring &title, const std::wstring &startFolder);
+
+// A small modal input box (prompt, caption, default text); false when cancelled.
+bool InputBox(HWND owner, const std::wstring &prompt, const std::wstring &caption, std::wstring &text);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+// Form1 as a native window: the controls at their design places (twips at the window's DPI), the
+// list of input files, the output options kept in the registry, and the conversion run.
+class MainWindow
+{
+public:
+    // Creates the window centred on the primary monitor and runs start-up; the items (files or
+    // folders, UTF-8) are listed as if dropped.
+    bool create(HINSTANCE instance, const std::vector<std::string> &startItems);
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self);
+    static LRESULT CALLBACK progressProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void createControls();
+    void layout();
+    void makeFonts();
+    void formLoad();
+
+    void reportFailure(const std::string &tag, const std::string &description, int label);
+    void addRows(const std::vector<std::string> &rows);
+    std::vector<std::string> rows() const;
+    std::string rowText(int index) const;
+    void addDropped(const std::vector<std::string> &items);
+
+    void addFilesClicked();    // PushButton1
+    void addFolderClicked();   // PushButton4
+    void startConverting();    // PushButton2
+    void clearList();          // PushButton6
+    void loadSamples();        // PushButton7
+    void chooseOutputFolder(); // PushButton9
+    void optionClicked();
+    void removeRow(int index);
+    void moveRow(int from, int to);
+
+    void setBusy(bool busy);
+    void setProgress(int value, const std::wstring &text);
+    std::wstring text1() const;
+
+    HWND window_ = nullptr;
+    HWND list_ = nullptr, progress_ = nullptr, frame1_ = nullptr, frame4_ = nullptr, text1_ = nullptr;
+    HWND option1_ = nullptr, option2_ = nullptr, tooltip_ = nullptr;
+    HWND button1_ = nullptr, button2_ = nullptr, button4_ = nullptr, button6_ = nullptr, button7_ = nullptr,
+         button9_ = nullptr;
+    HFONT windowFont_ = nullptr, buttonFont_ = nullptr;
+    HBRUSH background_ = nullptr;
+    HCURSOR hand_ = nullptr;
+    HCURSOR dragPointer_ = nullptr;
+    int dpi_ = 96;
+    bool skinned_ = false;
+    bool busy_ = false;
+    bool isConverting_ = false;
+    bool closeRequested_ = false;
+    bool loading_ = false;
+    int dragRow_ = -1;
+    int progressValue_ = 0;
+    std::wstring progressText_ = L"Progress Bar";
+    std::wstring programFolder_;
+    std::vector<std::string> startItems_;
+};
