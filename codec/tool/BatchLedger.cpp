@@ -1,5 +1,7 @@
 #include "codec/BatchLedger.h"
 
+#include "codec/CommandLine.h"
+
 #include <map>
 #include <utility>
 
@@ -85,4 +87,17 @@ int BatchLedger::exitCode() const
     if (worstFailure_)
         return toInt(*worstFailure_);
     return toInt(warned_ ? ExitCode::Truncated : ExitCode::Converted);
+}
+
+BatchLedger ledgerForInputs(const std::vector<std::string> &inputs, const std::optional<std::string> &output)
+{
+    std::vector<std::optional<OutputPlace>> places(inputs.size());
+    std::vector<std::string> outputNames(inputs.size());
+    if (!output && inputs.size() > 1) {
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            outputNames[i] = defaultOutputPath(inputs[i]);
+            places[i] = outputPlace(outputNames[i]);
+        }
+    }
+    return BatchLedger(inputs, places, outputNames);
 }

@@ -61,5 +61,9 @@ private:
     bool warned_ = false;
 };
 
+// The ledger of a batch of `inputs`, each written to `output` when given (one input only) or
+// beside itself, with the places of those outputs found, so that inputs sharing one are refused.
+BatchLedger ledgerForInputs(const std::vector<std::string> &inputs, const std::optional<std::string> &output);
+
 // The line pcx2png prints for a failed input.
 std::string failureLine(const std::string &input, const std::string &message);

@@ -3,7 +3,9 @@
 #include "codec/AreaScaler.h"
 #include "codec/CodecError.h"
 #include "codec/PcxReader.h"
+#include "codec/PngDestination.h"
 
+#include <new>
 #include <vector>
 
 namespace {
@@ -68,4 +70,21 @@ ConversionResult encodePcxAsPng(PcxReader &reader, OutputSink &sink, const PngWr
                     + " are incomplete, filled with black"};
     }
     return {};
+}
+
+ConversionResult convertPcxToPng(const std::string &inputPath, const std::string &outputPath,
+                                 const ConversionOptions &options)
+{
+    try {
+        PcxReader reader(inputPath, options.maxPixels);
+        if (outputPath == StandardOutputName)
+            return writePngToStandardOutput(reader, options);
+        return writePngToFile(reader, outputPath, options);
+    } catch (const CodecError &e) {
+        return {e.code(), e.what()};
+    } catch (const std::bad_alloc &) {
+        return {ExitCode::OutputFailed, "out of memory"};
+    } catch (const std::exception &e) {
+        return {ExitCode::OutputFailed, e.what()};
+    }
 }

@@ -3,7 +3,6 @@
 #include "codec/AtomicOutputFile.h"
 #include "codec/BatchLedger.h"
 #include "codec/CommandLine.h"
-#include "codec/OutputPlace.h"
 #include "codec/PcxToPng.h"
 
 #include <algorithm>
@@ -382,15 +381,7 @@ int convertAll(const std::vector<std::string> &inputs, const std::optional<std::
                const ConversionOptions &options, unsigned jobs)
 {
     batchOptions = &options;
-    std::vector<std::optional<OutputPlace>> places(inputs.size());
-    std::vector<std::string> outputNames(inputs.size());
-    if (!output && inputs.size() > 1) {
-        for (std::size_t i = 0; i < inputs.size(); ++i) {
-            outputNames[i] = defaultOutputPath(inputs[i]);
-            places[i] = outputPlace(outputNames[i]);
-        }
-    }
-    BatchLedger ledger(inputs, places, outputNames);
+    BatchLedger ledger = ledgerForInputs(inputs, output);
 
     if (jobs == 0)
         jobs = unsigned(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));

@@ -7,7 +7,6 @@
 #include "codec/BatchLedger.h"
 #include "codec/CommandLine.h"
 #include "codec/ConsoleTextWin32.h"
-#include "codec/OutputPlace.h"
 
 #include <algorithm>
 #include <mutex>
@@ -62,15 +61,7 @@ private:
 int convertAll(const std::vector<std::string> &inputs, const std::optional<std::string> &output,
                const ConversionOptions &options, unsigned jobs)
 {
-    std::vector<std::optional<OutputPlace>> places(inputs.size());
-    std::vector<std::string> outputNames(inputs.size());
-    if (!output && inputs.size() > 1) {
-        for (std::size_t i = 0; i < inputs.size(); ++i) {
-            outputNames[i] = defaultOutputPath(inputs[i]);
-            places[i] = outputPlace(outputNames[i]);
-        }
-    }
-    BatchLedger ledger(inputs, places, outputNames);
+    BatchLedger ledger = ledgerForInputs(inputs, output);
 
     if (jobs == 0)
         jobs = std::max(1u, std::thread::hardware_concurrency());
