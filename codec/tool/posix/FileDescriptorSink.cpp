@@ -8,27 +8,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-FileDescriptorSink::FileDescriptorSink(int fd, std::string name) : fd_(fd), name_(std::move(name))
-{
-    buffer_.reserve(256 * 1024);
-}
-
-void FileDescriptorSink::write(const uint8_t *data, std::size_t size)
-{
-    if (buffer_.size() + size > buffer_.capacity())
-        flush();
-    if (size >= buffer_.capacity())
-        writeAll(data, size);
-    else
-        buffer_.insert(buffer_.end(), data, data + size);
-}
-
-void FileDescriptorSink::flush()
-{
-    writeAll(buffer_.data(), buffer_.size());
-    buffer_.clear();
-}
-
 void FileDescriptorSink::writeAll(const uint8_t *p, std::size_t left)
 {
     while (left > 0) {
@@ -42,7 +21,7 @@ void FileDescriptorSink::writeAll(const uint8_t *p, std::size_t left)
                 ::poll(&ready, 1, -1);
                 continue;
             }
-            throw CodecError(ExitCode::OutputFailed, "cannot write " + name_ + ": " + std::strerror(errno));
+            throw CodecError(ExitCode::OutputFailed, "cannot write " + name() + ": " + std::strerror(errno));
         }
         p += n;
         left -= std::size_t(n);

@@ -1,27 +1,19 @@
 #pragma once
 
-#include "codec/OutputSink.h"
+#include "codec/BufferedSink.h"
 
 #include <string>
-#include <vector>
 
 #include <windows.h>
 
-// Writes through a buffer to an open Windows handle, which it does not own. A failed write throws
-// CodecError(OutputFailed) "cannot write NAME: reason".
-class HandleSink : public OutputSink
+// Writes through a buffer to an open Windows handle, which it does not own.
+class HandleSink final : public BufferedSink
 {
 public:
-    HandleSink(HANDLE handle, std::string name);
-
-    void write(const uint8_t *data, std::size_t size) override;
-    // Writes out what the buffer holds.
-    void flush();
+    HandleSink(HANDLE handle, std::string name) : BufferedSink(std::move(name)), handle_(handle) {}
 
 private:
-    void writeAll(const uint8_t *data, std::size_t size);
+    void writeAll(const uint8_t *data, std::size_t size) override;
 
     HANDLE handle_;
-    std::string name_;
-    std::vector<uint8_t> buffer_;
 };
