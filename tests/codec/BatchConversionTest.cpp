@@ -185,27 +185,6 @@ TEST(Pcx2pngBatch, AFailureOutranksAWarning)
 
 // ---- Worker processes ----
 
-// The children of `parent`, from /proc.
-std::vector<pid_t> childrenOf(pid_t parent)
-{
-    std::vector<pid_t> children;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string text;
-        if (!std::getline(stat, text))
-            continue;
-        const auto close = text.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream rest(text.substr(close + 2));
-        char state = 0;
-        long ppid = 0;
-        if (rest >> state >> ppid && ppid == parent)
-            children.push_back(pid_t(std::stol(entry.path().filename().string())));
-    }
-    return children;
-}
-
 // Whether `pid` runs: it exists and is no zombie.
 bool running(pid_t pid)
 {

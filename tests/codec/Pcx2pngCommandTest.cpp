@@ -155,27 +155,6 @@ TEST(Pcx2pngCommand, HelpDocumentsTheExitCodesAndVersionPrints)
     EXPECT_EQ(r.out.rfind("pcx2png ", 0), 0u);
 }
 
-// The processes whose parent is `parent`.
-std::size_t childrenOf(pid_t parent)
-{
-    std::size_t n = 0;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string text;
-        if (!std::getline(stat, text))
-            continue;
-        const auto close = text.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream rest(text.substr(close + 2));
-        char state = 0;
-        long ppid = 0;
-        if (rest >> state >> ppid && ppid == parent)
-            ++n;
-    }
-    return n;
-}
-
 // Several at a time: a termination signal reaches every conversion under way, and none leaves a
 // file behind but complete PNGs.
 TEST(Pcx2pngCommand, TerminationSignalDuringParallelBatchStopsEveryConversion)
@@ -196,7 +175,7 @@ TEST(Pcx2pngCommand, TerminationSignalDuringParallelBatchStopsEveryConversion)
             runPcx2png({"-j", "3", dir.file("a.pcx"), dir.file("b.pcx"), dir.file("c.pcx")}, [&](pid_t pid) {
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
                 while (!sawWorkers && std::chrono::steady_clock::now() < deadline) {
-                    sawWorkers = childrenOf(pid) == names.size();
+                    sawWorkers = childrenOf(pid).size() == names.size();
                     if (!sawWorkers)
                         std::this_thread::sleep_for(std::chrono::microseconds(200));
                 }

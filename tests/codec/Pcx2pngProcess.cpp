@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -110,4 +113,24 @@ std::optional<std::pair<uid_t, gid_t>> unprivilegedUser()
         return std::nullopt;
     const group *nogroup = ::getgrnam("nogroup");
     return std::pair{user->pw_uid, nogroup ? nogroup->gr_gid : user->pw_gid};
+}
+
+std::vector<pid_t> childrenOf(pid_t parent)
+{
+    std::vector<pid_t> children;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        if (!std::getline(stat, text))
+            continue;
+        const auto close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(text.substr(close + 2));
+        char state = 0;
+        long ppid = 0;
+        if (rest >> state >> ppid && ppid == parent)
+            children.push_back(pid_t(std::stol(entry.path().filename().string())));
+    }
+    return children;
 }

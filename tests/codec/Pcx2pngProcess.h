@@ -31,3 +31,6 @@ ProcessRun runPcx2png(const std::vector<std::string> &args, const std::function<
 // The unprivileged user (nobody:nogroup) when we are root, else ourselves; nullopt when root and no
 // such user exists.
 std::optional<std::pair<uid_t, gid_t>> unprivilegedUser();
+
+// The processes whose parent is `parent`, from /proc.
+std::vector<pid_t> childrenOf(pid_t parent);
