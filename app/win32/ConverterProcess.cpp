@@ -52,8 +52,8 @@ void PumpMessages()
 }
 } // namespace
 
-ProcessOutcome RunConverter(const std::wstring &program, const std::wstring &commandLine,
-                            const std::function<void(int ticks)> &tick, const std::function<bool()> &cancelled)
+ProcessOutcome LaunchConverter(const std::wstring &program, const std::wstring &commandLine,
+                               const std::function<void(int ticks)> &tick, const std::function<bool()> &cancelled)
 {
     ProcessOutcome outcome;
     SECURITY_ATTRIBUTES inheritable{};
