@@ -289,12 +289,7 @@ bool writesToPipeOrSocket(pid_t pid, const __ptrace_syscall_info &call)
 TracedRun runKillingTheFirstWorkerAtItsFirstReport(const std::vector<std::string> &args)
 {
     TracedRun run;
-    std::vector<std::string> all{PCX2PNG_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (auto &a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    Pcx2pngArguments command(args);
     int errPipe[2];
     if (::pipe2(errPipe, O_CLOEXEC) != 0)
         return run;
@@ -303,7 +298,7 @@ TracedRun runKillingTheFirstWorkerAtItsFirstReport(const std::vector<std::string
         ::dup2(errPipe[1], 2);
         ::alarm(120);
         if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0 && ::raise(SIGSTOP) == 0)
-            ::execv(PCX2PNG_PATH, argv.data());
+            ::execv(PCX2PNG_PATH, command.argv());
         ::_exit(127);
     }
     ::close(errPipe[1]);

@@ -35,14 +35,17 @@ std::string readAll(int fd)
 
 } // namespace
 
+Pcx2pngArguments::Pcx2pngArguments(const std::vector<std::string> &args) : strings_{PCX2PNG_PATH}
+{
+    strings_.insert(strings_.end(), args.begin(), args.end());
+    for (auto &a : strings_)
+        pointers_.push_back(a.data());
+    pointers_.push_back(nullptr);
+}
+
 ProcessRun runPcx2png(const std::vector<std::string> &args, const ProcessSetup &setup)
 {
-    std::vector<std::string> all{PCX2PNG_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (auto &a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    Pcx2pngArguments command(args);
 
     ProcessRun run;
     int outPipe[2], errPipe[2];
@@ -71,7 +74,7 @@ ProcessRun runPcx2png(const std::vector<std::string> &args, const ProcessSetup &
         }
         ::alarm(HangGuardSeconds);
         if (ready)
-            ::execv(PCX2PNG_PATH, argv.data());
+            ::execv(PCX2PNG_PATH, command.argv());
         static const char message[] = "test: cannot set up or start pcx2png\n";
         (void)!::write(2, message, sizeof message - 1);
         ::_exit(127);

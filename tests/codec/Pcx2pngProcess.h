@@ -8,6 +8,18 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
+// pcx2png's path and `args` as an exec-style argument vector (argv(), null-terminated).
+class Pcx2pngArguments
+{
+public:
+    explicit Pcx2pngArguments(const std::vector<std::string> &args);
+    char *const *argv() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> strings_;
+    std::vector<char *> pointers_;
+};
+
 // Runs the real pcx2png binary and collects what it printed and how it ended.
 struct ProcessRun {
     int exitCode = -1;
