@@ -2,7 +2,7 @@
 // the rows are in the list and the list has painted, with the longest pause of the event loop
 // meanwhile. Disabled in the normal test run; bench/filelist-bench.sh runs it and prints the figures.
 #include "AppFixture.h"
-#include "app/FileListView.h"
+#include "app/qt/FileListView.h"
 #include "filelist/FileListModel.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // What a drop adds to the list (AddDroppedItems), with the rows handed to a plain callback; the
-// window's handing of a real drop to it is tested in tests/app/DropOnListTest.cpp.
+// window's handing of a real drop to it is tested in tests/app-qt/DropOnListTest.cpp.
 #include "core/DroppedItems.h"
 #include "core/EventLoopYield.h"
 #include "helpers/Utf8Lists.h"

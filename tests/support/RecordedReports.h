@@ -6,7 +6,7 @@
 #include <QString>
 
 // A failure reporter that keeps every report it is handed, for the trapped procedures below the
-// window (the window's own reporter shows a message box; see tests/app/ErrorReportTest.cpp).
+// window (the window's own reporter shows a message box; see tests/app-qt/ErrorReportTest.cpp).
 class RecordedReports
 {
 public:

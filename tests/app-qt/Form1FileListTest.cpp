@@ -1,8 +1,8 @@
 // The file list in the real window: adding by dialog and by folder scan, removing, clearing,
 // moving a row by dragging it, and the busy state.
 #include "ListWindowFixture.h"
-#include "app/FileListView.h"
-#include "app/PushButton.h"
+#include "app/qt/FileListView.h"
+#include "app/qt/PushButton.h"
 #include "helpers/ApplicationTitle.h"
 #include "support/TempTree.h"
 

@@ -1,5 +1,5 @@
 // The reader of the pointer files that lie beside the program.
-#include "app/CursorFile.h"
+#include "app/qt/CursorFile.h"
 
 #include "core/Failure.h"
 

@@ -1,6 +1,6 @@
 // The dialog "Add PCX File(s)" opens, with the window's own filter, must also offer the upper-case
 // names that DOS-era files carry. Checked on the dialog the program builds, never executed here.
-#include "app/AddFilesDialog.h"
+#include "app/qt/AddFilesDialog.h"
 #include "helpers/QtDialogs.h"
 #include "support/TempTree.h"
 

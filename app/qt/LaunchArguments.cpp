@@ -1,8 +1,8 @@
-#include "app/LaunchArguments.h"
+#include "app/qt/LaunchArguments.h"
 
-#include "app/ErrorReport.h"
-#include "app/Form1.h"
-#include "app/UntrappedFailure.h"
+#include "app/qt/ErrorReport.h"
+#include "app/qt/Form1.h"
+#include "app/qt/UntrappedFailure.h"
 #include "core/DroppedItems.h"
 #include "core/EventLoopYield.h"
 #include "filelist/FileListModel.h"

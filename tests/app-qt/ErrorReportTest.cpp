@@ -1,5 +1,5 @@
 // The failure report the window's traps show.
-#include "app/ErrorReport.h"
+#include "app/qt/ErrorReport.h"
 
 #include "helpers/QtDialogs.h"
 #include "support/ScriptedDialogs.h"

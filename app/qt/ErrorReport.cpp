@@ -1,6 +1,6 @@
-#include "app/ErrorReport.h"
+#include "app/qt/ErrorReport.h"
 
-#include "app/MakerContact.h"
+#include "app/qt/MakerContact.h"
 #include "helpers/Dialogs.h"
 
 #include <QApplication>

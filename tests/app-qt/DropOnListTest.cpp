@@ -1,7 +1,7 @@
 // Files and folders dropped on the real window's list, as Qt delivers a drag from another program:
 // which drags it takes, and that what it takes reaches AddDroppedItems.
 #include "ListWindowFixture.h"
-#include "app/FileListView.h"
+#include "app/qt/FileListView.h"
 #include "support/FilesData.h"
 #include "support/TempTree.h"
 

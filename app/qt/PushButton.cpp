@@ -1,4 +1,4 @@
-#include "app/PushButton.h"
+#include "app/qt/PushButton.h"
 
 #include <QMouseEvent>
 

@@ -1,6 +1,6 @@
 // The "Save Option" frame: the two options, the folder text box and the "..." button.
 #include "AppFixture.h"
-#include "app/PushButton.h"
+#include "app/qt/PushButton.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

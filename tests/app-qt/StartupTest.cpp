@@ -1,9 +1,9 @@
 // Form_Load: first start, restoring the stored choices, the hand pointer, the home page and the skin.
 #include "AppFixture.h"
-#include "app/FileListView.h"
-#include "app/MakerContact.h"
-#include "app/ProgressBar.h"
-#include "app/PushButton.h"
+#include "app/qt/FileListView.h"
+#include "app/qt/MakerContact.h"
+#include "app/qt/ProgressBar.h"
+#include "app/qt/PushButton.h"
 #include "filelist/FileListModel.h"
 #include "helpers/ApplicationTitle.h"
 

@@ -1,6 +1,6 @@
-#include "app/HomePage.h"
+#include "app/qt/HomePage.h"
 
-#include "app/MakerContact.h"
+#include "app/qt/MakerContact.h"
 #include "helpers/Dialogs.h"
 
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "app/UntrappedFailure.h"
+#include "app/qt/UntrappedFailure.h"
 
 #include "core/ErrorTrap.h"
 #include "helpers/ApplicationTitle.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/HomePage.h"
+#include "app/qt/HomePage.h"
 #include "helpers/MousePointer.h"
 
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "app/FileListView.h"
+#include "app/qt/FileListView.h"
 
 #include <QCursor>
 #include <QDragEnterEvent>

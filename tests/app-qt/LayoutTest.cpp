@@ -1,9 +1,9 @@
 // The main window's layout: every control inside its container and covering no other, every
 // caption readable, a fixed size, centred on the screen, and the tab order.
 #include "AppFixture.h"
-#include "app/FileListView.h"
-#include "app/ProgressBar.h"
-#include "app/PushButton.h"
+#include "app/qt/FileListView.h"
+#include "app/qt/ProgressBar.h"
+#include "app/qt/PushButton.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 // The file list's handlers: adding files by dialog, by folder scan, by drag and drop and from
 // the samples; removing and clearing rows; moving a row by dragging it.
-#include "app/AddFilesDialog.h"
-#include "app/ErrorReport.h"
-#include "app/FileListView.h"
-#include "app/Form1.h"
-#include "app/PushButton.h"
-#include "app/UntrappedFailure.h"
+#include "app/qt/AddFilesDialog.h"
+#include "app/qt/ErrorReport.h"
+#include "app/qt/FileListView.h"
+#include "app/qt/Form1.h"
+#include "app/qt/PushButton.h"
+#include "app/qt/UntrappedFailure.h"
 #include "core/DroppedItems.h"
 #include "core/ErrorTrap.h"
 #include "core/EventLoopYield.h"

@@ -1,8 +1,8 @@
 // valdremo FILE|FOLDER...: what the arguments name, and that they fill the list as a drop would.
-#include "app/LaunchArguments.h"
+#include "app/qt/LaunchArguments.h"
 
 #include "AppFixture.h"
-#include "app/ErrorReport.h"
+#include "app/qt/ErrorReport.h"
 #include "core/DroppedItems.h"
 #include "core/EventLoopYield.h"
 #include "filelist/FileListModel.h"

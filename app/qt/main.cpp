@@ -1,5 +1,5 @@
-#include "app/Form1.h"
-#include "app/LaunchArguments.h"
+#include "app/qt/Form1.h"
+#include "app/qt/LaunchArguments.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The window's pointer: arrow over the surface and the frames, the hand over push buttons, and a
 // busy pointer that no pointer move replaces.
 #include "AppFixture.h"
-#include "app/ProgressBar.h"
-#include "app/PushButton.h"
+#include "app/qt/ProgressBar.h"
+#include "app/qt/PushButton.h"
 
 #include <QApplication>
 #include <QGroupBox>
