@@ -1,10 +1,9 @@
 // "Start Converting": one converter process per row, the converter private to this run.
-#include "MainWindow.h"
-
 #include "CommandLineQuoting.h"
 #include "ConverterPayload.h"
 #include "ConverterProcess.h"
 #include "Dialogs.h"
+#include "MainWindow.h"
 #include "core/ConverterCommand.h"
 #include "core/ErrorTrap.h"
 #include "core/EventLoopYield.h"

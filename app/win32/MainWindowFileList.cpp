@@ -1,7 +1,6 @@
 // The file list's handlers: adding files, folders, drops and samples; removing and moving rows.
-#include "MainWindow.h"
-
 #include "Dialogs.h"
+#include "MainWindow.h"
 #include "RegistrySettings.h"
 #include "core/DroppedItems.h"
 #include "core/ErrorTrap.h"
