@@ -3,7 +3,8 @@
 #include <QString>
 
 // The per-user store of named text values: application "Kavrintel", section "Valdremo".
-// Nothing is cached; every read goes to the store.
+// Nothing is cached; every read goes to the store. A QString face of core/SettingsStore.h for the
+// Qt callers.
 
 // The stored value of key, or defaultValue when the key does not exist.
 QString ReadSetting(const QString &key, const QString &defaultValue);
