@@ -2,6 +2,8 @@
 
 #include <QString>
 
+// A QString face of core/DesktopFolder.h for the Qt callers.
+
 // The special folders the program asks the desktop for.
 enum class SpecialFolder { Desktop, Home };
 

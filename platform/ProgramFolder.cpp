@@ -1,34 +1,20 @@
 #include "platform/ProgramFolder.h"
 
-#include "core/PathHelpers.h"
+#include "core/ProgramFolder.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
-namespace {
-QString &programFolderOverride()
-{
-    static QString folder;
-    return folder;
-}
-} // namespace
+// The Qt-typed face of core/ProgramFolder.h, for the callers that still speak QString.
 
 QString ProgramFolder()
 {
-    // applicationDirPath() follows the link /proc/self/exe, so a bin/valdremo symlink still finds
-    // the files installed beside the real executable.
-    const QString folder =
-        programFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : programFolderOverride();
-    return QDir::toNativeSeparators(QString::fromStdString(WithoutTrailingSeparator(folder.toStdString())));
+    return QString::fromStdString(Folders::ProgramFolder());
 }
 
 QString BesideProgram(const QString &relativePath)
 {
-    return QString::fromStdString(WithOneTrailingSeparator(ProgramFolder().toStdString()))
-        + QDir::toNativeSeparators(relativePath);
+    return QString::fromStdString(Folders::BesideProgram(relativePath.toStdString()));
 }
 
 void SetProgramFolderOverride(const QString &folder)
 {
-    programFolderOverride() = folder;
+    Folders::SetProgramFolderOverride(folder.toStdString());
 }

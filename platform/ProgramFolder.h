@@ -2,6 +2,8 @@
 
 #include <QString>
 
+// A QString face of core/ProgramFolder.h for the Qt callers.
+
 // The folder of the program's executable, without a trailing separator. Everything that lies
 // beside the program (the pointer pictures, the skin, the sample images) is found from here.
 QString ProgramFolder();

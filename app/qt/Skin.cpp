@@ -1,6 +1,7 @@
 #include "app/qt/Skin.h"
 
 #include "core/Failure.h"
+#include "core/ProgramFolder.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ void paintBackground(QWidget *widget, const QColor &colour)
 
 QString SkinFilePath()
 {
-    return BesideProgram(QStringLiteral("x/o.cjs"));
+    return BesideProgram(QString::fromUtf8(Folders::SkinFile));
 }
 
 void ApplySkin(QWidget *window)
