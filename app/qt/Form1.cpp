@@ -3,6 +3,7 @@
 #include "app/qt/CursorFile.h"
 #include "app/qt/ErrorReport.h"
 #include "app/qt/FileListView.h"
+#include "app/qt/OptionButton.h"
 #include "app/qt/ProgressBar.h"
 #include "app/qt/PushButton.h"
 #include "app/qt/Skin.h"
@@ -11,6 +12,7 @@
 #include "core/ErrorTrap.h"
 #include "core/EventLoopYield.h"
 #include "core/PathHelpers.h"
+#include "core/ProgramFolder.h"
 #include "filelist/FileListModel.h"
 #include "filelist/SampleFiles.h"
 #include "helpers/ApplicationTitle.h"
@@ -123,8 +125,8 @@ void Form1::createControls()
     Frame4->setFrameStyle(QFrame::Box | QFrame::Sunken); // etched, like a frame without caption
     Text1 = new QLineEdit(Frame4);
     PushButton9 = new PushButton(QStringLiteral("..."), Frame4);
-    Option1 = new QRadioButton(QStringLiteral("Save results to this folder:"), Frame1);
-    Option2 = new QRadioButton(QStringLiteral("Save results in folder of original file"), Frame1);
+    Option1 = new OptionButton(QStringLiteral("Save results to this folder:"), Frame1);
+    Option2 = new OptionButton(QStringLiteral("Save results in folder of original file"), Frame1);
     Option1->setChecked(true);
 
     const std::pair<QWidget *, const char *> names[] = {
@@ -167,9 +169,11 @@ void Form1::placeControls()
     Option1->setGeometry(TwipsRect(240, 300, 3615, 255));
     Option2->setGeometry(TwipsRect(240, 1410, 3615, 255));
 
-    // The inventory's tab order; the bar and the frames take no focus and drop out of the chain.
-    QWidget *const order[] = {ListView1, ProgressBar1, PushButton1, PushButton4, PushButton2, PushButton6, PushButton7,
-                              Frame1,    Frame4,       Text1,       PushButton9, Option1,     Option2};
+    // Tab goes as the eye reads the window: top to bottom, left to right within a row. The two
+    // options are one group and one tab stop, the selected one (keepTabStopOnSelectedOption). The
+    // bar and the frames take no focus and drop out of the chain.
+    QWidget *const order[] = {ListView1, PushButton1, PushButton4, PushButton6, PushButton7, Frame1,      Option1,
+                              Option2,   Frame4,      Text1,       PushButton9, PushButton2, ProgressBar1};
     QWidget *previous = nullptr;
     for (QWidget *control : order) {
         if (control->focusPolicy() == Qt::NoFocus)
@@ -194,8 +198,20 @@ void Form1::connectWindowHandlers()
         if (selected && !restoringOptions_)
             RunWithoutTrap([this] { Option2_Click(); });
     });
+    for (QRadioButton *option : {Option1, Option2})
+        connect(option, &QRadioButton::toggled, this, [this] { keepTabStopOnSelectedOption(); });
+    keepTabStopOnSelectedOption();
     connect(Text1, &QLineEdit::textChanged, this, [this] { RunWithoutTrap([this] { Text1_Change(); }); });
     connect(PushButton9, &PushButton::clicked, this, [this] { PushButton9_Click(); });
+}
+
+// Tab reaches the option group at its selected option; with neither selected the group is no tab
+// stop, as in the Windows window, where keyboard focus on an option selects it. A click still
+// focuses either.
+void Form1::keepTabStopOnSelectedOption()
+{
+    for (QRadioButton *option : {Option1, Option2})
+        option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void Form1::setBusy(bool busy)
@@ -226,7 +242,7 @@ void Form1::Form_Load()
 
     trap.run(100, [&] { ApplySkin(this); });
 
-    const QString cursorPath = BesideProgram(QStringLiteral("HAND-M.CUR"));
+    const QString cursorPath = BesideProgram(QString::fromUtf8(Folders::HandPointerFile));
     if (trap.test(102, [&] { return QFileInfo(cursorPath).lastModified().isValid(); }))
         trap.run(104, [&] { MouseIcon = LoadCursorFile(cursorPath); });
 

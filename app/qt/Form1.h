@@ -103,6 +103,7 @@ protected:
 
 private:
     void showPointerUnlessBusy(MousePointer pointer);
+    void keepTabStopOnSelectedOption();
     void storeOutputOptions();
 
     // Each defined in the source file of its subsystem; called once by the constructor.

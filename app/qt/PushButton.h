@@ -2,7 +2,8 @@
 
 #include <QPushButton>
 
-// A push button that reports pointer moves over it (the window shows the hand pointer there).
+// A push button that reports pointer moves over it (the window shows the hand pointer there). From
+// the keyboard, Enter and Space press it when it has the focus, which a dark frame shows.
 class PushButton : public QPushButton
 {
     Q_OBJECT
@@ -14,4 +15,6 @@ signals:
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };

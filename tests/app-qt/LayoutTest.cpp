@@ -1,5 +1,5 @@
 // The main window's layout: every control inside its container and covering no other, every
-// caption readable, a fixed size, centred on the screen, and the tab order.
+// caption readable, a fixed size, centred on the screen (the tab order: KeyboardTest).
 #include "AppFixture.h"
 #include "app/qt/FileListView.h"
 #include "app/qt/ProgressBar.h"
@@ -106,20 +106,4 @@ TEST_F(LayoutTest, OpensCentredOnTheScreen)
     Form1 window;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE((window.geometry().center() - screen.center()).manhattanLength(), 2);
-}
-
-TEST_F(LayoutTest, TabOrderFollowsTheInventory)
-{
-    Form1 window;
-    const QStringList expected = {"ListView1",   "PushButton1", "PushButton4", "PushButton2", "PushButton6",
-                                  "PushButton7", "Text1",       "PushButton9", "Option1",     "Option2"};
-    QStringList order;
-    QWidget *w = window.ListView1;
-    do {
-        if (w->focusPolicy() & Qt::TabFocus)
-            order << w->objectName();
-        w = w->nextInFocusChain();
-    } while (w != window.ListView1);
-    // Children Qt adds of its own (the list's header and scroll bars) take no tab focus.
-    EXPECT_EQ(order, expected);
 }
