@@ -50,16 +50,12 @@ TEST(SettingsStoreWin32Test, EachKeyIsAStringValueOfTheUsersKavrintelValdremoKey
 TEST(SettingsStoreWin32Test, AWriteTheRegistryRefusesFails)
 {
     ScratchSettings settings;
-    HKEY readOnly = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, KEY_READ, &readOnly), ERROR_SUCCESS);
-    RegOverridePredefKey(HKEY_CURRENT_USER, readOnly);
-    RegCloseKey(readOnly);
-    HKEY probe = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software", 0, nullptr, 0, KEY_WRITE, nullptr, &probe, nullptr)
-        == ERROR_SUCCESS) {
-        RegCloseKey(probe);
-        GTEST_SKIP() << "this system lets a read-only key handle create keys";
-    }
+    // Below a volatile key the registry refuses to create the lasting key Valdremo.
+    HKEY company = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Kavrintel", 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE,
+                              nullptr, &company, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(company);
     EXPECT_THROW(Settings::WriteSetting("Text1", "C:\\out\\"), Failure);
     EXPECT_EQ(Settings::ReadSetting("Text1", "<default>"), "<default>");
 }
