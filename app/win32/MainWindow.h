@@ -38,6 +38,7 @@ private:
     void loadSamples();        // PushButton7
     void chooseOutputFolder(); // PushButton9
     void optionClicked();
+    void keepTabStopOnSelectedOption();
     void removeRow(int index);
     void moveRow(int from, int to);
 
@@ -61,6 +62,7 @@ private:
     bool closeRequested_ = false;
     bool loading_ = false;
     int dragRow_ = -1;
+    HWND lastFocus_ = nullptr; // the control that had the focus when the window was last active
     int progressValue_ = 0;
     std::wstring progressText_ = L"Progress Bar";
     std::wstring programFolder_;

@@ -9,6 +9,24 @@
 #include <shellapi.h>
 #include <windows.h>
 
+namespace {
+// Enter on a focused push button presses it, as Space does. The dialog manager presses only a
+// dialog's default button, and this window is no dialog.
+bool PressedFocusedButton(const MSG &message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || message.hwnd != GetFocus())
+        return false;
+    wchar_t className[16] = {};
+    GetClassNameW(message.hwnd, className, 16);
+    const LONG_PTR type = GetWindowLongPtrW(message.hwnd, GWL_STYLE) & BS_TYPEMASK;
+    if (lstrcmpiW(className, L"Button") != 0 || (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON))
+        return false;
+    if (!(message.lParam & (1 << 30))) // not again while the key is held down
+        SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+    return true;
+}
+} // namespace
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
     INITCOMMONCONTROLSEX controls{};
@@ -34,7 +52,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     if (!window.create(instance, items))
         return 1;
     MSG message;
+    // IsDialogMessage gives the window the dialog keys: Tab and Shift+Tab, the arrows within the
+    // option group, Space on a button.
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (PressedFocusedButton(message))
+            continue;
         if (!IsDialogMessageW(GetActiveWindow(), &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
