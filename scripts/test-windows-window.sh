@@ -7,7 +7,13 @@
 #     Desktop folder whose pixels equal the Linux pcx2png's PNGs of the same files; "Done." closes the run;
 #   - the settings are REG_SZ values under HKCU\Software\Kavrintel\Valdremo (wine reg query);
 #   - nothing of the converter is left in %TEMP%, and a planted %TEMP%\pcx2png.exe (then a planted
-#     folder of that name) never runs and does not stop the run.
+#     folder of that name) never runs and does not stop the run;
+#   - the keyboard: Tab and Shift+Tab go through the controls in the order of their places, Enter
+#     presses the focused button (the input box of "Add All", answered by typing);
+#   - a folder and a file dropped on the list from another program are listed;
+#   - the pointer over the buttons is the one from HAND-M.CUR, the arrow without that file;
+#   - a failure in a handler without a trap (every settings write refused) shows a plain message and
+#     the window goes on.
 # The window's state is read from outside by WindowProbe.exe (tests/app-win32), a second Windows
 # program on the same desktop. Expects build-windows/valdremo.exe (scripts/build-windows.sh) and
 # builds the Linux pcx2png into build-windows/linux-reference when it is not there.
@@ -66,7 +72,7 @@ program="$work/program"
 mkdir -p "$program"
 cp "$exe" "$program/"
 cp -r "$root/resources/beside/." "$program/"
-x86_64-w64-mingw32-gcc -O2 -o "$work/WindowProbe.exe" "$root/tests/app-win32/WindowProbe.c" -lcomctl32
+x86_64-w64-mingw32-gcc -O2 -o "$work/WindowProbe.exe" "$root/tests/app-win32/WindowProbe.c" -lcomctl32 -lgdi32
 x86_64-w64-mingw32-gcc -O2 -o "$work/planted.exe" "$root/tests/app-win32/PlantedConverter.c"
 probe() { wine "$work/WindowProbe.exe" 2>/dev/null | tr -d '\r'; }
 
@@ -255,6 +261,134 @@ for row in 'Text1 REG_SZ C:\\users\\.*\\Desktop\\$' 'Option1 REG_SZ True$' 'Opti
     fail "registry lacks $row; found: $settings"
   fi
 done
+
+echo "== The keyboard, a drop, the hand pointer, a dialog and a failure outside the traps"
+stop_program
+rm -f "$desktop"/*.png
+start_program || true
+wait_for 30 '^focus 1001$' || fail "the list does not have the focus at start: $(probe | grep '^focus')"
+
+# Tab goes through every control it can reach in the order of their places: top to bottom, then
+# left to right; Shift+Tab goes back the same way.
+visual_order() {
+  local state
+  state="$(probe)"
+  echo "$state" | awk '$1=="tabstop"{stop[$2]=1} $1=="control"{place[$2]=$4 " " $3} END{for (id in stop) print place[id], id}' |
+    sort -n -k1,1 -k2,2 | awk '{print $3}' | tr '\n' ' '
+}
+focus_round() { # KEY: the focus after each press, from the list round to it again
+  local seen="1001 " id
+  for _ in $(seq 1 15); do
+    xdotool key "$1"
+    sleep 0.3
+    id="$(probe | awk '$1=="focus"{print $2}')"
+    [ "$id" = 1001 ] && break
+    seen+="$id "
+  done
+  echo "$seen"
+}
+expected="$(visual_order)"
+forward="$(focus_round Tab)"
+backward="$(focus_round shift+Tab)"
+reversed="1001 $(echo "$backward" | cut -d' ' -f2- | tr ' ' '\n' | grep . | tac | tr '\n' ' ')"
+if [ "$forward" = "$expected" ] && [ "$reversed" = "$expected" ] \
+  && [ "$expected" = "1001 1003 1004 1006 1007 1012 1010 1011 1005 " ]; then
+  pass "Tab and Shift+Tab follow the places of the controls: $expected"
+else
+  fail "tab order: places give '$expected', Tab gives '$forward', Shift+Tab reversed gives '$reversed'"
+fi
+
+# The hand pointer from HAND-M.CUR over a push button, the arrow beside the buttons. Another
+# process sees a pointer only as a handle: the same handle is the same pointer.
+screen_point() { # ID DX DY: the screen point DX, DY inside control ID
+  local state ox oy left top
+  state="$(probe)"
+  read -r ox oy <<<"$(echo "$state" | awk '$1=="origin"{print $2, $3}')"
+  read -r left top <<<"$(echo "$state" | awk -v id="$1" '$1=="control" && $2==id {print $3, $4}')"
+  echo $((ox + left + $2)) $((oy + top + $3))
+}
+pointer_over() { # ID DX DY
+  xdotool mousemove $(screen_point "$@")
+  sleep 0.5
+  probe | awk '$1=="cursor"{print $2}'
+}
+pointers_with_hand="$(pointer_over 1003 20 10) $(pointer_over 1005 20 10) $(pointer_over 1008 3 60)"
+
+# Files and folders dropped on the list from another program: the folder's PCX files and the file.
+dropped_folder="$(winepath -w "$program/Samples" 2>/dev/null)"
+dropped_file="$(winepath -w "$program/Samples/marbles-256.pcx" 2>/dev/null)"
+wine "$work/WindowProbe.exe" drop "$dropped_folder" "$dropped_file" >/dev/null 2>&1 || fail "the drop was not posted"
+if wait_for 30 '^rows 5$'; then
+  pass "a dropped folder and file are listed (4 + 1 rows)"
+else
+  fail "rows after the drop: $(probe | grep '^rows')"
+fi
+
+# Enter on the focused "Add All PCX File(s) In Folder" opens its input box; the answer is stored
+# as typed and the folder picker that follows is cancelled.
+xdotool key Tab Tab
+sleep 0.3
+if probe | grep -q '^focus 1004$'; then
+  xdotool key Return
+  if wait_for 20 '^message Enter file extension to load:'; then
+    pass "Enter on the focused button opens the input box of \"Add All\""
+    xdotool type --delay 50 tif
+    xdotool key Return
+    sleep 2
+    xdotool key Escape
+    sleep 1
+    if wine reg query 'HKCU\Software\Kavrintel\Valdremo' /v Extension 2>/dev/null | tr -d '\r' | grep -qE 'Extension +REG_SZ +tif$'; then
+      pass "the input box's answer is stored (Extension = tif)"
+    else
+      fail "Extension after the input box: $(wine reg query 'HKCU\Software\Kavrintel\Valdremo' /v Extension 2>&1 | tr -d '\r' | grep Extension)"
+    fi
+  else
+    fail "Enter on \"Add All\" opened nothing: $(probe | grep -E '^(caption|message)' | tr '\n' ' ')"
+  fi
+else
+  fail "two Tabs from the list do not reach \"Add All\": $(probe | grep '^focus')"
+fi
+probe | grep -q '^client' || fail "the window is gone after the dialogs"
+stop_program
+
+# Without HAND-M.CUR beside the program the custom pointer is the arrow.
+mv "$program/HAND-M.CUR" "$work/HAND-M.CUR"
+start_program || true
+pointers_without_hand="$(pointer_over 1003 20 10) $(pointer_over 1008 3 60)"
+mv "$work/HAND-M.CUR" "$program/HAND-M.CUR"
+stop_program
+read -r button_a button_b beside <<<"$pointers_with_hand"
+read -r plain_button plain_beside <<<"$pointers_without_hand"
+if [ -n "$button_a" ] && [ "$button_a" = "$button_b" ] && [ "$button_a" != "$beside" ] && [ -n "$plain_button" ] \
+  && [ "$plain_button" = "$plain_beside" ]; then
+  pass "the pointer over the buttons is the one from HAND-M.CUR (the arrow without the file)"
+else
+  fail "pointers with HAND-M.CUR (button, button, beside): $pointers_with_hand; without: $pointers_without_hand"
+fi
+
+# A failure outside the traps ends its handler with a plain message and the window goes on. Below
+# a volatile HKCU\Software\Kavrintel the registry refuses the lasting key Valdremo, so every
+# settings write fails (the volatile key is gone when wineserver ends).
+wine reg delete 'HKCU\Software\Kavrintel' /f >/dev/null 2>&1 || true
+wine "$work/WindowProbe.exe" volatile-settings >/dev/null 2>&1 || true
+start_program || true
+# Start-up's own write is trapped: the report names its label; answered with Return.
+if wait_for 30 '^caption Application Error'; then xdotool key Return; sleep 1; fi
+wait_for 30 '^client' || fail "no window after the trapped report"
+click_control 1013 # Option2: its handler stores both options and has no trap
+if wait_for 20 '^message Could not write the setting Option1'; then
+  if probe | grep -q '^caption Valdremo$'; then
+    pass "a failing option handler shows a plain message (not the failure report)"
+  else
+    fail "the option handler's failure: $(probe | grep -E '^(caption|message)' | tr '\n' ' ')"
+  fi
+  xdotool key Return
+  sleep 1
+  if probe | grep -q '^client'; then pass "the window goes on after the failure"; else fail "the window ended after the failure"; fi
+else
+  fail "no message for the failing option handler: $(probe | grep -E '^(caption|message)' | tr '\n' ' ')"
+fi
+stop_program
 
 # At 150 % and 200 %: every place scales with the twips.
 for dpi in 144 192; do

@@ -84,8 +84,10 @@ INT_PTR CALLBACK InputBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         SetDlgItemTextW(dialog, PromptId, state->prompt->c_str());
         SetDlgItemTextW(dialog, EditId, state->text->c_str());
+        // The answer box has the focus with its text selected, so typing replaces the default.
+        SetFocus(GetDlgItem(dialog, EditId));
         SendDlgItemMessageW(dialog, EditId, EM_SETSEL, 0, -1);
-        return TRUE;
+        return FALSE;
     }
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
