@@ -24,7 +24,7 @@ void PushButton::keyPressEvent(QKeyEvent *event)
     // Outside a dialog QPushButton leaves Enter to its window; here it presses the focused button.
     // Space is QPushButton's own already.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier) {
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         if (!event->isAutoRepeat())
             click();
         event->accept();

@@ -100,12 +100,15 @@ TEST_F(KeyboardTest, EnterAndSpacePressTheFocusedButton)
         {window->PushButton1, ScriptedDialogs::Shown::OpenFiles},
         {window->PushButton9, ScriptedDialogs::Shown::PickFolder},
     };
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    // Return, the keypad's Enter (which carries the keypad modifier) and Space.
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Space, Qt::NoModifier}};
+    for (const auto &[key, modifiers] : keys) {
         for (const auto &[button, dialog] : buttons) {
             SCOPED_TRACE(button->objectName().toStdString() + " key " + std::to_string(key));
             dialogs.shown.clear();
             button->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(button, key);
+            QTest::keyClick(button, key, modifiers);
             ASSERT_EQ(dialogs.shown.size(), 1);
             EXPECT_EQ(dialogs.shown.front().kind, dialog);
         }
