@@ -6,6 +6,7 @@ set(CPACK_PACKAGE_VENDOR Kavrintel)
 set(CPACK_PACKAGE_CONTACT "Kavrintel <support@kavrintel.example>")
 # The control file's Description: the synopsis line, then the extended description, read as it
 # is from package-description.txt (CPack indents each line and turns the empty ones into " .").
+# CPack writes an apostrophe there as "&apos;", so the text has none.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch converter of PCX images to PNG")
 set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_CURRENT_LIST_DIR}/package-description.txt)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
