@@ -149,8 +149,8 @@ grep -qaF "$homepage" "$root/usr/lib/valdremo/valdremo" || fail "valdremo does n
 screenshot=$(sed -n 's|.*<image[^>]*>\(.*\)</image>.*|\1|p' "$metainfo")
 [[ "$screenshot" == "$homepage"screenshots/?* ]] || fail "screenshot '$screenshot' is not under $homepage"
 shipped="$source_dir/resources/screenshots/${screenshot#"$homepage"screenshots/}"
-if pngtopnm "$shipped" 2>/dev/null | pnmfile >"$work/shot.txt" 2>&1; then
-  size=$(grep -oE '[0-9]+ by [0-9]+' "$work/shot.txt" | sed 's/ by /x/')
+if pngtopnm "$shipped" >"$work/shot.pnm" 2>/dev/null; then
+  size=$(pnmfile "$work/shot.pnm" | grep -oE '[0-9]+ by [0-9]+' | sed 's/ by /x/')
   grep -q "width=\"${size%x*}\" height=\"${size#*x}\"" "$metainfo" ||
     fail "metainfo gives another size than the screenshot's $size"
 else
