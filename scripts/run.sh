@@ -4,7 +4,7 @@
 # (scripts/release-options.sh), so either command reuses what the other built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --run
 source scripts/release-options.sh
 cmake -S . -B build "${release_options[@]}"
 cmake --build build -j"$(nproc)" --target valdremo
