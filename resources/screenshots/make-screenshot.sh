@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# make-screenshot.sh [BUILD_DIR]: takes main-window.png, the screenshot that the metainfo names
-# (the home page serves this file under screenshots/), from the real program of BUILD_DIR (default
-# build/) on a private Xvfb display at twice the size: the window with a few sample files listed
-# from a user's picture folder. Needs root for a private mount namespace, in which a tmpfs over
-# /home holds that user's home; nothing outside is touched. Needs xvfb-run, xdotool and ImageMagick.
+# make-screenshot.sh [BUILD_DIR]: takes main-window.png, the screenshot that the metainfo names (a
+# release puts this file on the home page under screenshots/), from the real program of BUILD_DIR
+# (default build/) on a private Xvfb display at twice the size: the window with a few sample files
+# listed from a user's picture folder. Needs root for a private mount namespace, in which a tmpfs
+# over /home holds that user's home; nothing outside is touched. Needs xvfb-run, xdotool and
+# ImageMagick.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
