@@ -1,7 +1,7 @@
 #include "app/qt/Form1.h"
 #include "app/qt/ProgressBar.h"
 #include "app/qt/PushButton.h"
-#include "conversion/ConversionRun.h"
+#include "conversion/QtConversionRun.h"
 #include "conversion/ConverterPayload.h"
 #include "filelist/FileListModel.h"
 #include "filelist/SampleFiles.h"
@@ -51,7 +51,7 @@ protected:
     // Clicks "Start Converting" and waits for the run to end.
     bool clickAndWait()
     {
-        QSignalSpy finished(window->Conversion, &ConversionRun::finished);
+        QSignalSpy finished(window->Conversion, &QtConversionRun::finished);
         QTest::mouseClick(window->PushButton2, Qt::LeftButton);
         return !finished.isEmpty() || finished.wait(60000);
     }
