@@ -174,3 +174,78 @@ bool InputBox(HWND owner, const std::wstring &prompt, const std::wstring &captio
                                    InputBoxProc, reinterpret_cast<LPARAM>(&state))
         == IDOK;
 }
+
+namespace {
+struct ClosingMessageState {
+    std::wstring text;    // CR LF line breaks, as an edit control shows them
+    std::wstring details; // likewise
+    bool showingDetails = false;
+};
+
+enum { ClosingTextId = 100, WholeListId = 101 };
+
+std::wstring WithCrLf(const std::wstring &text)
+{
+    std::wstring out;
+    for (wchar_t c : text) {
+        if (c == L'\n')
+            out += L'\r';
+        out += c;
+    }
+    return out;
+}
+
+INT_PTR CALLBACK ClosingMessageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto *state = reinterpret_cast<ClosingMessageState *>(GetWindowLongPtrW(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG:
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        SetDlgItemTextW(dialog, ClosingTextId, reinterpret_cast<ClosingMessageState *>(lParam)->text.c_str());
+        SetFocus(GetDlgItem(dialog, IDOK));
+        return FALSE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == WholeListId && state) {
+            state->showingDetails = !state->showingDetails;
+            SetDlgItemTextW(dialog, ClosingTextId, (state->showingDetails ? state->details : state->text).c_str());
+            SetDlgItemTextW(dialog, WholeListId, state->showingDetails ? L"Short Message" : L"Whole List");
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        break;
+    }
+    return FALSE;
+}
+} // namespace
+
+void ShowClosingMessage(HWND owner, const std::wstring &text, const std::wstring &details)
+{
+    if (details.empty()) {
+        ShowMessage(owner, text);
+        return;
+    }
+    TemplateWriter t;
+    t.dword(DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    t.dword(0);
+    t.word(3);
+    t.word(0);
+    t.word(0);
+    t.word(320);
+    t.word(220);
+    t.word(0);
+    t.word(0);
+    t.text(ApplicationTitle);
+    t.word(8);
+    t.text(L"MS Shell Dlg");
+    t.item(ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL | WS_BORDER
+               | WS_TABSTOP,
+           7, 7, 306, 182, ClosingTextId, 0x0081, L"");
+    t.item(BS_PUSHBUTTON | WS_TABSTOP, 7, 197, 70, 16, WholeListId, 0x0080, L"Whole List");
+    t.item(BS_DEFPUSHBUTTON | WS_TABSTOP, 263, 197, 50, 16, IDOK, 0x0080, L"OK");
+    ClosingMessageState state{WithCrLf(text), WithCrLf(details)};
+    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATE>(t.data()), owner,
+                            ClosingMessageProc, reinterpret_cast<LPARAM>(&state));
+}

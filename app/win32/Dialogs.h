@@ -14,6 +14,11 @@ inline constexpr const wchar_t *ApplicationTitle = L"Valdremo";
 // A plain message box of the window: OK, no icon, the application title as caption.
 void ShowMessage(HWND owner, const std::wstring &text);
 
+// The message that closes a run: the short text in a read-only box, OK, and "Whole List" that
+// shows details (every file with its reason) in the same box and "Short Message" that goes back;
+// without details the plain message box. Modal to owner.
+void ShowClosingMessage(HWND owner, const std::wstring &text, const std::wstring &details);
+
 // The failure report: "Application Error", the exclamation icon, the procedure tag and line label.
 void ReportApplicationError(HWND owner, const std::string &procedureTag, const std::string &description, int lineLabel);
 
