@@ -14,9 +14,9 @@ inline constexpr const wchar_t *ApplicationTitle = L"Valdremo";
 // A plain message box of the window: OK, no icon, the application title as caption.
 void ShowMessage(HWND owner, const std::wstring &text);
 
-// The message that closes a run: the short text in a read-only box, OK, and "Whole List" that
-// shows details (every file with its reason) in the same box and "Short Message" that goes back;
-// without details the plain message box. Modal to owner.
+// The message that closes a run: the short text as a message box shows it, OK, and "Whole List..."
+// that opens details (every file with its reason) in a read-only box to scroll and copy; without
+// details the plain message box. Modal to owner.
 void ShowClosingMessage(HWND owner, const std::wstring &text, const std::wstring &details);
 
 // The failure report: "Application Error", the exclamation icon, the procedure tag and line label.
