@@ -45,17 +45,23 @@ void ShellAndWait::start(const InstalledConverter &converter, const std::vector<
     std::function<void(QProcess &)> prepare;
     if (const auto *installed = dynamic_cast<const PrivateConverter *>(&converter))
         prepare = installed->file().launchPreparation();
-    start(QString::fromStdString(converter.launchPath()), QtList(arguments), prepare);
-    ended_ = std::move(ended);
+    launch(QString::fromStdString(converter.launchPath()), QtList(arguments), prepare, std::move(ended));
 }
 
 void ShellAndWait::start(const QString &program, const QStringList &arguments,
                          const std::function<void(QProcess &)> &prepare)
 {
+    launch(program, arguments, prepare, nullptr);
+}
+
+void ShellAndWait::launch(const QString &program, const QStringList &arguments,
+                          const std::function<void(QProcess &)> &prepare, Ended ended)
+{
     Q_ASSERT(!isRunning());
     program_ = program;
     errorOutput_.clear();
-    ended_ = nullptr;
+    // Set before the start: a start that fails at once reports from inside it.
+    ended_ = std::move(ended);
 
     process_ = new QProcess(this);
     PrepareHiddenConsoleProcess(*process_);

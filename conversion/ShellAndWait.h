@@ -44,6 +44,8 @@ signals:
     void finished(const ProcessOutcome &outcome);
 
 private:
+    void launch(const QString &program, const QStringList &arguments, const std::function<void(QProcess &)> &prepare,
+                Ended ended);
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void onErrorOccurred(QProcess::ProcessError error);
     void collectErrorOutput();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 
 #include <signal.h>
 
@@ -102,6 +103,20 @@ TEST_F(ShellAndWaitTest, ProgramThatCannotStartGivesTheErrorValue)
         EXPECT_FALSE(outcome.systemMessage.empty());
     }
     EXPECT_EQ(StartErrorValue(2), -2147221502);
+
+    // Through the core's service interface the same ending reaches the callback, never from inside start().
+    struct Missing final : InstalledConverter {
+        std::string path;
+        std::string launchPath() const override { return path; }
+    } missing;
+    missing.path = dir.filePath(QStringLiteral("missing/pcx2png")).toStdString();
+    std::optional<ProcessOutcome> ended;
+    static_cast<ConverterProcess &>(shell).start(missing, {}, [&](const ProcessOutcome &o) { ended = o; });
+    EXPECT_FALSE(ended.has_value());
+    waitForOutcome(shell, finished);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->ending, ProcessOutcome::Ending::NotStarted);
+    EXPECT_EQ(ended->result, StartErrorValue(ENOENT));
 }
 
 TEST_F(ShellAndWaitTest, StopAsksTheProcessToEndAndReportsNothing)
