@@ -21,6 +21,11 @@ public:
     // A modal message box. Line breaks in the text may be CR, LF or CR LF.
     virtual Answer message(QWidget *owner, const QString &text, const QString &caption, Buttons buttons, Icon icon) = 0;
 
+    // A modal message box with an OK button whose details area (opened by the user) holds details;
+    // without details it is the plain message box.
+    virtual void messageWithDetails(QWidget *owner, const QString &text, const QString &details,
+                                    const QString &caption) = 0;
+
     // The classic input box: the typed answer, or empty text when cancelled.
     virtual QString input(QWidget *owner, const QString &prompt, const QString &title,
                           const QString &defaultAnswer) = 0;

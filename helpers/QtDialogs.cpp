@@ -27,6 +27,23 @@ Dialogs::Answer QtDialogs::message(QWidget *owner, const QString &text, const QS
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
+std::unique_ptr<QMessageBox> makeDetailedMessageBox(QWidget *owner, const QString &text, const QString &details,
+                                                    const QString &caption)
+{
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::NoIcon, caption, displayLineBreaks(text), QMessageBox::Ok, owner);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::ApplicationModal);
+    if (!details.isEmpty())
+        box->setDetailedText(displayLineBreaks(details));
+    return box;
+}
+
+void QtDialogs::messageWithDetails(QWidget *owner, const QString &text, const QString &details, const QString &caption)
+{
+    makeDetailedMessageBox(owner, text, details, caption)->exec();
+}
+
 QString QtDialogs::input(QWidget *owner, const QString &prompt, const QString &title, const QString &defaultAnswer)
 {
     bool accepted = false;

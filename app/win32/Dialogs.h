@@ -14,6 +14,11 @@ inline constexpr const wchar_t *ApplicationTitle = L"Valdremo";
 // A plain message box of the window: OK, no icon, the application title as caption.
 void ShowMessage(HWND owner, const std::wstring &text);
 
+// The message that closes a run: the short text as a message box shows it, OK, and "Whole List..."
+// that opens details (every file with its reason) in a read-only box to scroll and copy; without
+// details the plain message box. Modal to owner.
+void ShowClosingMessage(HWND owner, const std::wstring &text, const std::wstring &details);
+
 // The failure report: "Application Error", the exclamation icon, the procedure tag and line label.
 void ReportApplicationError(HWND owner, const std::string &procedureTag, const std::string &description, int lineLabel);
 

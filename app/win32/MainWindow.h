@@ -1,15 +1,26 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <windows.h>
+
+class ConversionRun;
+class MainWindowRunView;
+class Win32ConverterProcess;
+class WindowEventLoop;
 
 // Form1 as a native window: the controls at their design places (twips at the window's DPI), the
 // list of input files, the output options kept in the registry, and the conversion run.
 class MainWindow
 {
 public:
+    MainWindow();
+    ~MainWindow();
+    MainWindow(const MainWindow &) = delete;
+    MainWindow &operator=(const MainWindow &) = delete;
+
     // Creates the window centred on the primary monitor and runs start-up; the items (files or
     // folders, UTF-8) are listed as if dropped.
     bool create(HINSTANCE instance, const std::vector<std::string> &startItems);
@@ -33,7 +44,9 @@ private:
 
     void addFilesClicked();    // PushButton1
     void addFolderClicked();   // PushButton4
-    void startConverting();    // PushButton2
+    void startConverting();    // PushButton2 (stops a run under way)
+    void stopConverting();     // Esc
+    void endConverting();      // the window closes during a run
     void clearList();          // PushButton6
     void loadSamples();        // PushButton7
     void chooseOutputFolder(); // PushButton9
@@ -58,11 +71,17 @@ private:
     bool skinned_ = false;
     bool busy_ = false;
     bool isConverting_ = false;
-    bool closeRequested_ = false;
     bool loading_ = false;
     int dragRow_ = -1;
     int progressValue_ = 0;
     std::wstring progressText_ = L"Progress Bar";
     std::wstring programFolder_;
     std::vector<std::string> startItems_;
+
+    // The run behind "Start Converting", made at its first click; the run goes before what it uses.
+    friend class MainWindowRunView;
+    std::unique_ptr<MainWindowRunView> runView_;
+    std::unique_ptr<WindowEventLoop> runLoop_;
+    std::unique_ptr<Win32ConverterProcess> converterProcess_;
+    std::unique_ptr<ConversionRun> run_;
 };

@@ -22,7 +22,7 @@ QList<ScriptedDialogs::Shown> ScriptedDialogs::messages() const
 Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &text, const QString &caption, Buttons buttons,
                                          Icon icon)
 {
-    Shown s{Shown::Message, text, caption, buttons, icon, {}};
+    Shown s{Shown::Message, text, caption, buttons, icon, {}, {}};
     shown.append(s);
     if (onMessage)
         onMessage(s);
@@ -31,25 +31,35 @@ Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &text, const Q
     return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
 }
 
+void ScriptedDialogs::messageWithDetails(QWidget *, const QString &text, const QString &details, const QString &caption)
+{
+    Shown s{Shown::Message, text, caption, Buttons::Ok, Icon::None, {}, details};
+    shown.append(s);
+    if (onMessage)
+        onMessage(s);
+    if (!messageAnswers.isEmpty())
+        messageAnswers.dequeue();
+}
+
 QString ScriptedDialogs::input(QWidget *, const QString &prompt, const QString &title, const QString &defaultAnswer)
 {
-    shown.append({Shown::Input, prompt, title, Buttons::Ok, Icon::None, defaultAnswer});
+    shown.append({Shown::Input, prompt, title, Buttons::Ok, Icon::None, defaultAnswer, {}});
     return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
 }
 
 QStringList ScriptedDialogs::openFiles(QWidget *, const QString &title, const QString &filter)
 {
-    shown.append({Shown::OpenFiles, title, filter, Buttons::Ok, Icon::None, {}});
+    shown.append({Shown::OpenFiles, title, filter, Buttons::Ok, Icon::None, {}, {}});
     return openFilesAnswers.isEmpty() ? QStringList() : openFilesAnswers.dequeue();
 }
 
 QString ScriptedDialogs::pickFolder(QWidget *, const QString &title, const QString &startFolder)
 {
-    shown.append({Shown::PickFolder, title, {}, Buttons::Ok, Icon::None, startFolder});
+    shown.append({Shown::PickFolder, title, {}, Buttons::Ok, Icon::None, startFolder, {}});
     return pickFolderAnswers.isEmpty() ? QString() : pickFolderAnswers.dequeue();
 }
 
 void ScriptedDialogs::openExternally(const QUrl &url)
 {
-    shown.append({Shown::OpenExternally, url.toString(), {}, Buttons::Ok, Icon::None, {}});
+    shown.append({Shown::OpenExternally, url.toString(), {}, Buttons::Ok, Icon::None, {}, {}});
 }

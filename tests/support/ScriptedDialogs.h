@@ -19,7 +19,8 @@ public:
         QString caption; // message caption or input title
         Buttons buttons = Buttons::Ok;
         Icon icon = Icon::None;
-        QString start; // input default answer or picker start folder
+        QString start;   // input default answer or picker start folder
+        QString details; // the details area of a message box
     };
 
     ScriptedDialogs();
@@ -36,6 +37,8 @@ public:
     QList<Shown> messages() const; // only the message boxes
 
     Answer message(QWidget *owner, const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
+    void messageWithDetails(QWidget *owner, const QString &text, const QString &details,
+                            const QString &caption) override;
     QString input(QWidget *owner, const QString &prompt, const QString &title, const QString &defaultAnswer) override;
     QStringList openFiles(QWidget *owner, const QString &title, const QString &filter) override;
     QString pickFolder(QWidget *owner, const QString &title, const QString &startFolder) override;
