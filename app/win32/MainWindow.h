@@ -1,13 +1,19 @@
 #pragma once
 
+#include "core/FileList.h"
+
 #include <string>
 #include <vector>
 
 #include <windows.h>
 
+// The list view's notifications (commctrl.h), named here without including it before windows.h.
+struct tagLVDISPINFOW;
+struct tagNMLVGETINFOTIPW;
+
 // Form1 as a native window: the controls at their design places (twips at the window's DPI), the
 // list of input files, the output options kept in the registry, and the conversion run.
-class MainWindow
+class MainWindow : private FileListObserver
 {
 public:
     // Creates the window centred on the primary monitor and runs start-up; the items (files or
@@ -28,8 +34,18 @@ private:
     void reportFailure(const std::string &tag, const std::string &description, int label);
     void addRows(const std::vector<std::string> &rows);
     std::vector<std::string> rows() const;
-    std::string rowText(int index) const;
+    std::string rowText(int index) const; // index from 0
     void addDropped(const std::vector<std::string> &items);
+    // The list view is virtual (LVS_OWNERDATA): it asks for each row's text as it paints it.
+    void showRowText(tagLVDISPINFOW &info);
+    void showRowTip(tagNMLVGETINFOTIPW &tip) const;
+    void recordSamples();
+
+    // FileListObserver: the list view follows the rows.
+    void rowsAppended() override;
+    void rowRemoved() override;
+    void rowsChanged(int first, int last) override;
+    void cleared() override;
 
     void addFilesClicked();    // PushButton1
     void addFolderClicked();   // PushButton4
@@ -61,6 +77,8 @@ private:
     bool closeRequested_ = false;
     bool loading_ = false;
     int dragRow_ = -1;
+    FileList rows_;          // what the list view shows
+    std::wstring shownText_; // the text of the row the list view asked for last
     int progressValue_ = 0;
     std::wstring progressText_ = L"Progress Bar";
     std::wstring programFolder_;

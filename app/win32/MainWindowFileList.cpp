@@ -5,52 +5,93 @@
 #include "core/DroppedItems.h"
 #include "core/ErrorTrap.h"
 #include "core/EventLoopYield.h"
-#include "core/FileProbes.h"
 #include "core/FolderFiles.h"
 #include "core/FolderScan.h"
+#include "core/MiddleElision.h"
 #include "core/PathHelpers.h"
+#include "core/SampleFiles.h"
+#include "core/TextScramble.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include <cderr.h>
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shellapi.h>
 
 void MainWindow::addRows(const std::vector<std::string> &rows)
 {
-    int index = ListView_GetItemCount(list_);
-    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
-    for (const std::string &row : rows) {
-        std::wstring text = Wide(row);
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = index++;
-        item.pszText = text.data();
-        ListView_InsertItem(list_, &item);
-    }
-    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list_, nullptr, TRUE);
+    rows_.append(rows);
 }
 
 std::string MainWindow::rowText(int index) const
 {
-    std::wstring text(32768, L'\0');
-    LVITEMW item{};
-    item.iSubItem = 0;
-    item.pszText = text.data();
-    item.cchTextMax = int(text.size());
-    const LRESULT n = SendMessageW(list_, LVM_GETITEMTEXTW, WPARAM(index), reinterpret_cast<LPARAM>(&item));
-    text.resize(std::size_t(n));
-    return Utf8(text);
+    return index >= 0 && index < rows_.count() ? rows_.text(index + 1) : std::string();
 }
 
 std::vector<std::string> MainWindow::rows() const
 {
-    std::vector<std::string> all;
-    const int n = ListView_GetItemCount(list_);
-    for (int i = 0; i < n; ++i)
-        all.push_back(rowText(i));
-    return all;
+    return rows_.rows();
+}
+
+// ---- The virtual list view over rows_ ----
+
+void MainWindow::rowsAppended()
+{
+    // Adding keeps the scroll position and repaints only what is new.
+    ListView_SetItemCountEx(list_, rows_.count(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+}
+
+void MainWindow::rowRemoved()
+{
+    // The control keeps its selection by position; after a removal no row is selected.
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemCountEx(list_, rows_.count(), 0);
+}
+
+void MainWindow::rowsChanged(int first, int last)
+{
+    ListView_RedrawItems(list_, first - 1, last - 1);
+}
+
+void MainWindow::cleared()
+{
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemCountEx(list_, 0, 0);
+}
+
+void MainWindow::showRowText(NMLVDISPINFOW &info)
+{
+    if (!(info.item.mask & LVIF_TEXT) || info.item.iItem < 0 || info.item.iItem >= rows_.count())
+        return;
+    // A path longer than the column is cut in the middle so that its file name stays visible;
+    // the room is the column less the margins the control leaves on either side of the text.
+    const int room = ListView_GetColumnWidth(list_, 0) - MulDiv(12, dpi_, 96);
+    HDC dc = GetDC(list_);
+    const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list_, WM_GETFONT, 0, 0)));
+    const std::string shown = ElideMiddle(rows_.text(info.item.iItem + 1), room, [dc](std::string_view text) {
+        const std::wstring wide = Wide(std::string(text));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+        return int(size.cx);
+    });
+    SelectObject(dc, oldFont);
+    ReleaseDC(list_, dc);
+    // The control reads the text from this buffer, which lives until it asks again.
+    shownText_ = Wide(shown);
+    info.item.pszText = shownText_.data();
+}
+
+void MainWindow::showRowTip(NMLVGETINFOTIPW &tip) const
+{
+    // The whole path, as far as the tip's buffer holds it.
+    if (tip.iItem < 0 || tip.iItem >= rows_.count() || !tip.pszText || tip.cchTextMax <= 0)
+        return;
+    const std::wstring path = Wide(rows_.text(tip.iItem + 1));
+    const std::size_t n = std::min(path.size(), std::size_t(tip.cchTextMax - 1));
+    std::wmemcpy(tip.pszText, path.data(), n);
+    tip.pszText[n] = L'\0';
 }
 
 void MainWindow::addDropped(const std::vector<std::string> &items)
@@ -138,39 +179,49 @@ void MainWindow::addFolderClicked()
 void MainWindow::clearList()
 {
     if (!busy_)
-        ListView_DeleteAllItems(list_);
+        rows_.clear();
 }
 
 void MainWindow::removeRow(int index)
 {
     if (!busy_ && index >= 0)
-        ListView_DeleteItem(list_, index);
+        rows_.remove(index + 1);
 }
 
 void MainWindow::moveRow(int from, int to)
 {
-    const int n = ListView_GetItemCount(list_);
+    const int n = rows_.count();
     if (from < 0 || from >= n || to == from)
         return;
     if (to < 0 || to >= n)
         to = n - 1;
-    std::wstring text = Wide(rowText(from));
-    ListView_DeleteItem(list_, from);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = to;
-    item.pszText = text.data();
-    ListView_InsertItem(list_, &item);
+    rows_.move(from + 1, to + 1);
 }
 
+void MainWindow::recordSamples()
+{
+    WriteSetting(L"Snapshot", Wide(ScrambleText(SampleRecord(Utf8(programFolder_)), SampleScrambleKey)));
+}
+
+// "Load Sample/Example Files": the recorded samples (recorded again from the ones beside this
+// program when the record is empty or names files that are gone), then the question, only when
+// something was added.
 void MainWindow::loadSamples()
 {
-    const std::string samples = Utf8(programFolder_) + "\\Samples\\";
-    if (!IsFolder(samples)) {
-        ShowMessage(window_, L"The sample files are missing.");
-        return;
-    }
-    EventLoopYield yield;
-    AddFilesOfFolders(
-        {samples}, "*.pcx", yield, [this](const std::vector<std::string> &batch) { addRows(batch); }, nullptr);
+    ErrorTrap trap("Ostrivo2021/08/31.Form1.PushButton7_Click",
+                   [this](const std::string &t, const std::string &d, int l) { reportFailure(t, d, l); });
+    trap.run(100, [&] {
+        // An absent setting reads as "False", which unscrambles into no existing path.
+        const std::string record =
+            UnscrambleText(Utf8(ReadSetting(L"Snapshot", SettingTextOf(false))), SampleScrambleKey);
+        const SampleLoad load = AddSampleFiles(rows_, record, Utf8(programFolder_));
+        if (load.rerecorded)
+            WriteSetting(L"Snapshot", Wide(ScrambleText(load.record, SampleScrambleKey)));
+        if (load.added == 0)
+            return;
+        if (MessageBoxW(window_, Wide(OpenSamplesQuestion).c_str(), ApplicationTitle, MB_YESNO) == IDYES) {
+            const std::wstring folder = Wide(SamplesFolder(Utf8(programFolder_)));
+            ShellExecuteW(window_, nullptr, folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        }
+    });
 }
