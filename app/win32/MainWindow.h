@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dialogs.h"
 #include "core/FileList.h"
 
 #include <string>
@@ -78,6 +79,7 @@ private:
     bool loading_ = false;
     int dragRow_ = -1;
     FileList rows_;          // what the list view shows
+    Win32Dialogs dialogs_;   // the list handlers' questions, modal to the window
     std::wstring shownText_; // the text of the row the list view asked for last
     int progressValue_ = 0;
     std::wstring progressText_ = L"Progress Bar";

@@ -15,10 +15,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include <cderr.h>
 #include <commctrl.h>
-#include <commdlg.h>
-#include <shellapi.h>
 
 void MainWindow::addRows(const std::vector<std::string> &rows)
 {
@@ -107,72 +104,51 @@ void MainWindow::addDropped(const std::vector<std::string> &items)
 
 void MainWindow::addFilesClicked()
 {
-    // A buffer far beyond one path; when the picked names still overflow it, the dialog says so.
-    std::vector<wchar_t> names(65536, L'\0');
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window_;
-    dialog.lpstrFilter = L"PCX Files (*.pcx)\0*.pcx\0";
-    dialog.lpstrFile = names.data();
-    dialog.nMaxFile = DWORD(names.size());
-    dialog.lpstrTitle = L"Add File(s) - Hold Ctrl to select multiple files";
-    dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&dialog)) {
-        if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
-            ShowMessage(window_,
-                        L"You've selected too many files to add.\r\rPlease try adding via the \"Add All\" "
-                        L"button.");
+    dialogs_.setOwner(window_);
+    const std::vector<std::string> picked =
+        dialogs_.openFiles("Add File(s) - Hold Ctrl to select multiple files", "PCX Files (*.pcx)");
+    if (picked.size() == 1) {
+        addRows(picked);
         return;
     }
-    // One name: the full path. Several: the folder, then each name, each ended by a zero.
-    std::vector<std::string> picked;
-    const std::wstring first(names.data());
-    const wchar_t *next = names.data() + first.size() + 1;
-    if (*next == L'\0') {
-        picked.push_back(Utf8(first));
-    } else {
-        for (; *next; next += wcslen(next) + 1)
-            picked.push_back(CleanBackslashes(Utf8(first + L"\\" + next)));
-    }
-    addRows(picked);
+    // Several files: each row is folder, separator and name, cleaned of the doubled separator a
+    // root folder would give.
+    std::vector<std::string> rows;
+    for (const std::string &file : picked)
+        rows.push_back(CleanBackslashes(file));
+    addRows(rows);
 }
 
 void MainWindow::addFolderClicked()
 {
     ErrorTrap trap("Ostrivo2021/08/31.Form1.PushButton4_Click",
                    [this](const std::string &t, const std::string &d, int l) { reportFailure(t, d, l); });
-    std::wstring extension = L"pcx";
-    bool answered = false;
+    dialogs_.setOwner(window_);
+    std::string extension;
     trap.run(100, [&] {
-        extension = ReadSetting(L"Extension", L"pcx");
-        answered = InputBox(window_,
-                            L"Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all "
-                            L"doc files, etc.)",
-                            ApplicationTitle, extension);
-        if (answered && !extension.empty())
-            WriteSetting(L"Extension", extension);
+        extension = dialogs_.input(
+            "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)",
+            Utf8(ApplicationTitle), Utf8(ReadSetting(L"Extension", L"pcx")));
+        if (!extension.empty())
+            WriteSetting(L"Extension", Wide(extension));
     });
-    if (!answered || extension.empty())
+    if (extension.empty())
         return;
-    std::wstring last;
-    std::wstring chosen;
-    trap.run(104, [&] {
-        last = ReadSetting(L"LastFolder", L"");
-        chosen = BrowseForFolder(window_, L"Please select folder:", last);
-    });
+    std::string chosen;
+    trap.run(104,
+             [&] { chosen = dialogs_.pickFolder("Please select folder:", Utf8(ReadSetting(L"LastFolder", L""))); });
     if (chosen.empty())
         return;
-    trap.run(108, [&] { WriteSetting(L"LastFolder", chosen); });
+    trap.run(108, [&] { WriteSetting(L"LastFolder", Wide(chosen)); });
     setBusy(true);
     EventLoopYield yield;
-    std::vector<std::string> folders{WithOneTrailingSeparator(Utf8(chosen))};
+    std::vector<std::string> folders{WithOneTrailingSeparator(chosen)};
     trap.run(116, [&] {
         GetSubDirectories2016(folders, true, yield,
                               [this](const std::string &t, const std::string &d, int l) { reportFailure(t, d, l); });
     });
     AddFilesOfFolders(
-        folders, "*." + Utf8(extension), yield, [this](const std::vector<std::string> &batch) { addRows(batch); },
-        &trap);
+        folders, "*." + extension, yield, [this](const std::vector<std::string> &batch) { addRows(batch); }, &trap);
     setBusy(false);
 }
 
@@ -219,9 +195,9 @@ void MainWindow::loadSamples()
             WriteSetting(L"Snapshot", Wide(ScrambleText(load.record, SampleScrambleKey)));
         if (load.added == 0)
             return;
-        if (MessageBoxW(window_, Wide(OpenSamplesQuestion).c_str(), ApplicationTitle, MB_YESNO) == IDYES) {
-            const std::wstring folder = Wide(SamplesFolder(Utf8(programFolder_)));
-            ShellExecuteW(window_, nullptr, folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-        }
+        dialogs_.setOwner(window_);
+        if (dialogs_.message(OpenSamplesQuestion, Utf8(ApplicationTitle), Dialogs::Buttons::YesNo, Dialogs::Icon::None)
+            == Dialogs::Answer::Yes)
+            dialogs_.openExternally(SamplesFolder(Utf8(programFolder_)));
     });
 }
