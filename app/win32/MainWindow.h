@@ -56,7 +56,7 @@ private:
     void chooseOutputFolder(); // PushButton9
     void optionClicked();
     void removeRow(int index);
-    void moveRow(int from, int to);
+    void dragRowOver(POINT inWindow); // the row drag: trade places with the row under the pointer
 
     void setBusy(bool busy);
     void setProgress(int value, const std::wstring &text);
@@ -77,7 +77,7 @@ private:
     bool isConverting_ = false;
     bool closeRequested_ = false;
     bool loading_ = false;
-    int dragRow_ = -1;
+    int dragRow_ = -1;       // the 0-based row a drag with the button held carries; -1 when none
     FileList rows_;          // what the list view shows
     Win32Dialogs dialogs_;   // the list handlers' questions, modal to the window
     std::wstring shownText_; // the text of the row the list view asked for last

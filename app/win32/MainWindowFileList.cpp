@@ -9,6 +9,7 @@
 #include "core/FolderScan.h"
 #include "core/MiddleElision.h"
 #include "core/PathHelpers.h"
+#include "core/RowDrag.h"
 #include "core/SampleFiles.h"
 #include "core/TextScramble.h"
 
@@ -164,14 +165,26 @@ void MainWindow::removeRow(int index)
         rows_.remove(index + 1);
 }
 
-void MainWindow::moveRow(int from, int to)
+void MainWindow::dragRowOver(POINT inWindow)
 {
-    const int n = rows_.count();
-    if (from < 0 || from >= n || to == from)
+    // The dragged text trades places with the row under the pointer, one row at a time; two rows
+    // with the same path never trade (ExchangeRowTexts).
+    POINT p = inWindow;
+    MapWindowPoints(window_, list_, &p, 1);
+    LVHITTESTINFO hit{};
+    hit.pt = p;
+    const int target = ListView_HitTest(list_, &hit) + 1;
+    int source = dragRow_ + 1;
+    if (target < 1 || !ExchangeRowTexts(rows_, source, target))
         return;
-    if (to < 0 || to >= n)
-        to = n - 1;
-    rows_.move(from + 1, to + 1);
+    dragRow_ = source - 1;
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemState(list_, dragRow_, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    // The pointer's place on the screen, not in the list, decides the scrolling.
+    POINT screen{};
+    GetCursorPos(&screen);
+    if (const int reveal = RowToRevealWhileDragging(int(screen.y), {304, 365}, target, rows_.count()))
+        ListView_EnsureVisible(list_, reveal - 1, FALSE);
 }
 
 void MainWindow::recordSamples()
