@@ -7,9 +7,9 @@
 class QMimeData;
 
 // The list control: a one-column report view over FileListModel, with horizontal scrolling when
-// the column is wider than the list; long paths are cut in the middle (see shownText). It only reports what the user
-// does; Form1's ListView1_* handlers decide what happens. It accepts drops of files and never starts a drag of its
-// rows.
+// the column is wider than the list; long paths are cut in the middle (see shownText). It only
+// reports what the user does; Form1's ListView1_* handlers decide what happens. It accepts drops
+// of files and never starts a drag of its rows.
 class FileListView : public QTreeView
 {
     Q_OBJECT
