@@ -1,9 +1,13 @@
 #include "Dialogs.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <vector>
 
+#include <cderr.h>
 #include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 std::wstring Wide(const std::string &utf8)
@@ -174,6 +178,73 @@ bool InputBox(HWND owner, const std::wstring &prompt, const std::wstring &captio
     return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATE>(t.data()), owner,
                                    InputBoxProc, reinterpret_cast<LPARAM>(&state))
         == IDOK;
+}
+
+Dialogs::Answer Win32Dialogs::message(const std::string &text, const std::string &caption, Buttons buttons, Icon icon)
+{
+    const UINT style =
+        (buttons == Buttons::YesNo ? MB_YESNO : MB_OK) | (icon == Icon::Warning ? MB_ICONEXCLAMATION : 0);
+    const int result = MessageBoxW(owner_, Wide(text).c_str(), Wide(caption).c_str(), style);
+    if (buttons == Buttons::Ok)
+        return Answer::Ok;
+    return result == IDYES ? Answer::Yes : Answer::No;
+}
+
+std::string Win32Dialogs::input(const std::string &prompt, const std::string &title, const std::string &defaultAnswer)
+{
+    std::wstring text = Wide(defaultAnswer);
+    return InputBox(owner_, Wide(prompt), Wide(title), text) ? Utf8(text) : std::string();
+}
+
+std::vector<std::string> Win32Dialogs::openFiles(const std::string &title, const std::string &filter)
+{
+    // "Name (*.ext)" becomes the dialog's pair "Name (*.ext)", "*.ext", each ended by a zero.
+    const std::wstring name = Wide(filter);
+    const std::size_t open = name.rfind(L'('), close = name.rfind(L')');
+    const std::wstring pattern =
+        open != std::wstring::npos && close > open ? name.substr(open + 1, close - open - 1) : L"*.*";
+    std::wstring filters = name + L'\0' + pattern + L'\0';
+    const std::wstring caption = Wide(title);
+
+    // A buffer far beyond one path; when the picked names still overflow it, the dialog says so.
+    std::vector<wchar_t> names(65536, L'\0');
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner_;
+    dialog.lpstrFilter = filters.c_str();
+    dialog.lpstrFile = names.data();
+    dialog.nMaxFile = DWORD(names.size());
+    dialog.lpstrTitle = caption.c_str();
+    dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameW(&dialog)) {
+        if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+            ShowMessage(owner_,
+                        L"You've selected too many files to add.\r\rPlease try adding via the \"Add All\" "
+                        L"button.");
+        return {};
+    }
+    // One name: the full path. Several: the folder, then each name, each ended by a zero.
+    std::vector<std::string> picked;
+    const std::wstring first(names.data());
+    const wchar_t *next = names.data() + first.size() + 1;
+    if (*next == L'\0') {
+        picked.push_back(Utf8(first));
+    } else {
+        for (; *next; next += std::wcslen(next) + 1)
+            picked.push_back(Utf8(first + L"\\" + next));
+    }
+    return picked;
+}
+
+std::string Win32Dialogs::pickFolder(const std::string &title, const std::string &startFolder)
+{
+    return Utf8(BrowseForFolder(owner_, Wide(title), Wide(startFolder)));
+}
+
+void Win32Dialogs::openExternally(const std::string &target)
+{
+    // The shell's default action: a folder window, or the browser for a web address.
+    ShellExecuteW(owner_, nullptr, Wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 namespace {

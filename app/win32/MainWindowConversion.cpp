@@ -19,7 +19,7 @@ public:
 
     bool isConverting() const override { return w_.isConverting_; }
     void setConverting(bool converting) override { w_.isConverting_ = converting; }
-    int rowCount() const override { return ListView_GetItemCount(w_.list_); }
+    int rowCount() const override { return w_.rows_.count(); }
     std::string rowText(int row) const override
     {
         if (row < 1 || row > rowCount())
