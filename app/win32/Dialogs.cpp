@@ -190,6 +190,11 @@ Dialogs::Answer Win32Dialogs::message(const std::string &text, const std::string
     return result == IDYES ? Answer::Yes : Answer::No;
 }
 
+void Win32Dialogs::messageWithDetails(const std::string &text, const std::string &details, const std::string &)
+{
+    ShowClosingMessage(owner_, Wide(text), Wide(details));
+}
+
 std::string Win32Dialogs::input(const std::string &prompt, const std::string &title, const std::string &defaultAnswer)
 {
     std::wstring text = Wide(defaultAnswer);
