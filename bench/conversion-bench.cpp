@@ -3,10 +3,9 @@
 // and awaited directly), so the difference is what the run adds per file.
 //
 //   conversion_bench [--repeat N] OUTPUT_FOLDER INPUT.pcx...
-#include "conversion/ConversionRun.h"
-#include "conversion/ConversionWindow.h"
 #include "conversion/ConverterPayload.h"
-#include "conversion/ProgressDisplay.h"
+#include "conversion/QtConversionRun.h"
+#include "core/ConversionWindow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,12 +29,12 @@ class NullBar final : public ProgressDisplay
 public:
     int value() const override { return value_; }
     void setValue(int value) override { value_ = value; }
-    QString text() const override { return text_; }
-    void setText(const QString &text) override { text_ = text; }
+    std::string text() const override { return text_; }
+    void setText(const std::string &text) override { text_ = text; }
 
 private:
     int value_ = 0;
-    QString text_;
+    std::string text_;
 };
 
 class BenchWindow final : public ConversionWindow
@@ -45,12 +44,14 @@ public:
     bool isConverting() const override { return converting_; }
     void setConverting(bool converting) override { converting_ = converting; }
     int rowCount() const override { return int(rows_.size()); }
-    QString rowText(int row) const override { return rows_.at(row - 1); }
+    std::string rowText(int row) const override { return rows_.at(row - 1).toStdString(); }
     OutputPlace outputPlace() const override { return OutputPlace::IntoFolder; }
-    QString outputFolder() const override { return folder_; }
+    std::string outputFolder() const override { return folder_.toStdString(); }
     void setBusy(bool) override {}
     ProgressDisplay &progressBar() override { return bar_; }
-    void showMessage(const QString &text) override { lastMessage = text; }
+    void setRunUnderWay(bool) override {}
+    void showMessage(const std::string &text) override { lastMessage = QString::fromStdString(text); }
+    void showClosingMessage(const std::string &text, const std::string &) override { showMessage(text); }
     QString lastMessage;
 
 private:
@@ -103,11 +104,11 @@ double runMs(const QStringList &inputs, const QString &folder, QString *message)
     const auto printFailure = [](const std::string &tag, const std::string &description, int label) {
         std::fprintf(stderr, "%s at line %d: %s\n", tag.c_str(), label, description.c_str());
     };
-    ConversionRun run(std::move(window), printFailure);
+    QtConversionRun run(std::move(window), printFailure);
     QElapsedTimer timer;
     timer.start();
     QEventLoop loop;
-    QObject::connect(&run, &ConversionRun::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&run, &QtConversionRun::finished, &loop, &QEventLoop::quit);
     run.start();
     if (run.isRunning())
         loop.exec();

@@ -4,13 +4,11 @@
 set(CPACK_PACKAGE_NAME valdremo)
 set(CPACK_PACKAGE_VENDOR Kavrintel)
 set(CPACK_PACKAGE_CONTACT "Kavrintel <support@kavrintel.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch converter from PCX images to PNG")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Valdremo converts PCX images to PNG in batches. Files are collected in one window\n"
-  "with a file dialog, a folder scan, drag and drop or Open With from the file manager.\n"
-  "Its converter pcx2png reads every PCX variant written in the wild and also works on\n"
-  "its own from the command line; it gives file managers thumbnails of PCX files.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# The control file's Description: the synopsis line, then the extended description, read as it
+# is from package-description.txt (CPack indents each line and turns the empty ones into " .").
+# CPack writes an apostrophe there as "&apos;", so the text has none.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch converter of PCX images to PNG")
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_CURRENT_LIST_DIR}/package-description.txt)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)

@@ -2,6 +2,7 @@
 
 #include "core/Failure.h"
 #include "platform/PrivateInstall.h"
+#include "platform/posix/PrivateConverter.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,10 +14,6 @@ static void initConverterPayloadResource()
     Q_INIT_RESOURCE(converter_payload);
 }
 #endif
-
-namespace {
-const QString ConverterBaseName = QStringLiteral("pcx2png");
-}
 
 namespace ConverterPayload {
 
@@ -40,6 +37,12 @@ QByteArray read()
     return block;
 }
 
+std::string readBytes()
+{
+    const QByteArray block = read();
+    return std::string(block.constData(), std::size_t(block.size()));
+}
+
 QString folderPath()
 {
     return QDir(TemporaryFolder()).filePath(PrivateFolderName());
@@ -47,9 +50,7 @@ QString folderPath()
 
 std::unique_ptr<PrivateExecutable> install(const QByteArray &block)
 {
-    const PrivateFolder folder(TemporaryFolder(), PrivateFolderName());
-    RemoveLeftoverExecutables(folder, ConverterBaseName);
-    return std::make_unique<PrivateExecutable>(folder, ConverterBaseName, block);
+    return InstallPrivateExecutable(QString::fromLatin1(ConverterBaseName), block);
 }
 
 } // namespace ConverterPayload

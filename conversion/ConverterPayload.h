@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 // The converter pcx2png travels inside the program as resource 101 of type "CUSTOM" and is written
 // out for each conversion run into the user's private folder inside the temporary folder.
@@ -16,6 +17,8 @@ QString resourcePath();
 
 // The whole of the resource as one byte block. Throws Failure when this build carries none.
 QByteArray read();
+// The same as the core's run takes it.
+std::string readBytes();
 
 // The folder the converter is written into: <temporary folder>/valdremo-<uid>. Creates nothing.
 QString folderPath();

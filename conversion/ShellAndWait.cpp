@@ -1,12 +1,13 @@
 #include "conversion/ShellAndWait.h"
 
-#include "conversion/ProgressDisplay.h"
-#include "conversion/TickSource.h"
-#include "core/WaitAnimation.h"
+#include "helpers/Utf8Lists.h"
 #include "platform/ProcessLaunch.h"
 #include "platform/posix/FileSystemErrors.h"
+#include "platform/posix/PrivateConverter.h"
 
 #include <QMetaObject>
+
+#include <utility>
 
 namespace {
 constexpr int StopGraceMs = 3000;
@@ -23,11 +24,9 @@ QString firstLineOf(const QByteArray &bytes)
 }
 } // namespace
 
-ShellAndWait::ShellAndWait(std::unique_ptr<TickSource> ticks, QObject *parent)
-    : QObject(parent), ticks_(ticks ? std::move(ticks) : std::make_unique<TimerTickSource>())
+ShellAndWait::ShellAndWait(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<ProcessOutcome>();
-    connect(ticks_.get(), &TickSource::tick, this, &ShellAndWait::onTick);
 }
 
 ShellAndWait::~ShellAndWait()
@@ -40,18 +39,29 @@ bool ShellAndWait::isRunning() const
     return process_ != nullptr;
 }
 
-void ShellAndWait::start(const QString &program, const QStringList &arguments, ProgressDisplay *bar,
-                         const QString &savedText, int startValue, int fileCount,
+void ShellAndWait::start(const InstalledConverter &converter, const std::vector<std::string> &arguments, Ended ended)
+{
+    // The private install runs its open file, which the child must keep.
+    std::function<void(QProcess &)> prepare;
+    if (const auto *installed = dynamic_cast<const PrivateConverter *>(&converter))
+        prepare = installed->file().launchPreparation();
+    launch(QString::fromStdString(converter.launchPath()), QtList(arguments), prepare, std::move(ended));
+}
+
+void ShellAndWait::start(const QString &program, const QStringList &arguments,
                          const std::function<void(QProcess &)> &prepare)
+{
+    launch(program, arguments, prepare, nullptr);
+}
+
+void ShellAndWait::launch(const QString &program, const QStringList &arguments,
+                          const std::function<void(QProcess &)> &prepare, Ended ended)
 {
     Q_ASSERT(!isRunning());
     program_ = program;
-    bar_ = bar;
-    savedText_ = savedText;
-    startValue_ = startValue;
-    fileCount_ = fileCount;
-    tickCount_ = 0;
     errorOutput_.clear();
+    // Set before the start: a start that fails at once reports from inside it.
+    ended_ = std::move(ended);
 
     process_ = new QProcess(this);
     PrepareHiddenConsoleProcess(*process_);
@@ -60,19 +70,7 @@ void ShellAndWait::start(const QString &program, const QStringList &arguments, P
     connect(process_, &QProcess::readyReadStandardError, this, &ShellAndWait::collectErrorOutput);
     connect(process_, &QProcess::finished, this, &ShellAndWait::onFinished);
     connect(process_, &QProcess::errorOccurred, this, &ShellAndWait::onErrorOccurred);
-    ticks_->start();
     process_->start(program, arguments, QIODevice::ReadOnly);
-}
-
-void ShellAndWait::onTick()
-{
-    if (!process_ || !bar_)
-        return;
-    ++tickCount_;
-    if (const auto text = WaitAnimation::textAt(tickCount_, savedText_.toStdString()))
-        bar_->setText(QString::fromStdString(*text));
-    if (const auto value = WaitAnimation::valueAt(tickCount_, startValue_, fileCount_))
-        bar_->setValue(*value);
 }
 
 void ShellAndWait::collectErrorOutput()
@@ -96,8 +94,6 @@ void ShellAndWait::onFinished(int exitCode, QProcess::ExitStatus status)
         outcome.ending = ProcessOutcome::Ending::Crashed;
         outcome.systemMessage = process_->errorString().toStdString();
     }
-    if (bar_)
-        bar_->setText(savedText_.isEmpty() ? IdleProgressText : savedText_);
     deliver(std::move(outcome));
 }
 
@@ -111,23 +107,28 @@ void ShellAndWait::onErrorOccurred(QProcess::ProcessError error)
     outcome.ending = ProcessOutcome::Ending::NotStarted;
     outcome.result = StartErrorValue(number);
     outcome.systemMessage = SystemErrorText(number);
-    deliver(std::move(outcome)); // the bar is left as it was
+    deliver(std::move(outcome));
 }
 
 void ShellAndWait::deliver(ProcessOutcome outcome)
 {
-    ticks_->stop();
     QProcess *done = process_;
     process_ = nullptr;
     done->disconnect(this);
     done->deleteLater();
     QMetaObject::invokeMethod(
-        this, [this, outcome = std::move(outcome)] { emit finished(outcome); }, Qt::QueuedConnection);
+        this,
+        [this, outcome = std::move(outcome), ended = std::exchange(ended_, nullptr)] {
+            emit finished(outcome);
+            if (ended)
+                ended(outcome);
+        },
+        Qt::QueuedConnection);
 }
 
 void ShellAndWait::stop()
 {
-    ticks_->stop();
+    ended_ = nullptr;
     if (!process_)
         return;
     QProcess *running = process_;

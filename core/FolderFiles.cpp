@@ -4,6 +4,7 @@
 #include "core/EventLoopYield.h"
 #include "core/FileProbes.h"
 #include "core/FolderListing.h"
+#include "core/NaturalOrder.h"
 #include "core/PathHelpers.h"
 
 namespace {
@@ -36,6 +37,7 @@ void AddFilesOfFolders(const std::vector<std::string> &folders, std::string_view
         std::vector<std::string> names;
         if (!steps.run(122, [&] { names = GetFilesInFolder(folder, pattern); }))
             continue;
+        SortNaturally(names); // as a file manager lists them, the same on every system
         const std::string prefix = folder + separator;
         int sinceCheck = 0;
         for (const std::string &name : names) {

@@ -12,10 +12,11 @@ class EventLoopYield;
 using AddRows = std::function<void(const std::vector<std::string> &rows)>;
 
 // The files of each folder of a folder list (entries end with one separator) that match the
-// pattern become rows, folder by folder in list order and, within a folder, in the file system's
-// order. A name beginning with "~" is skipped; a file is taken only when the program can open it
-// for reading and its attribute value is not exactly 34 (hidden archive); the row is folder,
-// separator and name through CleanBackslashes.
+// pattern become rows, folder by folder in list order and, within a folder, in the natural order
+// of their names (NaturalLess: as a file manager lists them, file2 before file10). A name
+// beginning with "~" is skipped; a file is taken only when the program can open it for reading
+// and its attribute value is not exactly 34 (hidden archive); the row is folder, separator and
+// name through CleanBackslashes.
 //
 // Rows go to addRows in batches, each batch just before the event loop gets its turn, so the
 // list fills while the window stays responsive. With a trap, each step runs under it with the

@@ -4,6 +4,7 @@
 #include "core/Failure.h"
 #include "core/FileProbes.h"
 #include "core/FolderListing.h"
+#include "core/NaturalOrder.h"
 #include "core/PathHelpers.h"
 #include "core/Utf8.h"
 #include "core/VisitedFolders.h"
@@ -39,7 +40,8 @@ std::vector<std::string> expandLevel(std::vector<std::string> &level, EventLoopY
             yield();
             if (attributesStopFolder(current))
                 continue;
-            const std::vector<FolderEntry> children = ListFolder(current, ListedEntries::FoldersOnly);
+            std::vector<FolderEntry> children = ListFolder(current, ListedEntries::FoldersOnly);
+            SortNaturallyBy(children, [](const FolderEntry &child) -> std::string_view { return child.name; });
             for (const FolderEntry &child : children) {
                 yield();
                 if (!child.isFolder || Utf16Length(child.name) >= pathLimit || HasInvalidCharacters(child.name)

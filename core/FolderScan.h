@@ -11,8 +11,8 @@ class VisitedFolders;
 // Expands a folder list (UTF-8 paths) in place. Every entry ends with one separator. With
 // recursive true the list gains every sub-folder at any depth, breadth-first: the entries given,
 // then their direct sub-folders grouped by parent in the parents' order, then the next level, and
-// so on; within one parent the file system's order is kept. With recursive false only the direct
-// sub-folders are added.
+// so on; within one parent they come in the natural order of their names (NaturalLess). With
+// recursive false only the direct sub-folders are added.
 //
 // Rules, per folder: a path of 260 or more characters (UTF-16 units) is not opened; a folder whose
 // attribute value is exactly 22 or 1046 (a hidden system folder, or a junction to one, as Windows

@@ -3,6 +3,7 @@
 #include "core/FileProbes.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 std::string filesWord(int n)
@@ -10,12 +11,15 @@ std::string filesWord(int n)
     return n == 1 ? "file" : "files";
 }
 
-void appendSection(std::string &text, const std::string &heading, const std::vector<RunSummary::Entry> &entries)
+void appendSection(std::string &text, const std::string &heading, const std::vector<RunSummary::Entry> &entries,
+                   std::size_t listedPerSection)
 {
     if (entries.empty())
         return;
-    text += "\n\n" + heading;
-    const std::size_t listed = std::min(entries.size(), RunSummary::ListedPerSection);
+    if (!text.empty())
+        text += "\n\n";
+    text += heading;
+    const std::size_t listed = std::min(entries.size(), listedPerSection);
     for (std::size_t i = 0; i < listed; ++i) {
         text += '\n' + entries[i].path;
         if (!entries[i].reason.empty())
@@ -66,20 +70,45 @@ void RunSummary::record(std::string_view inputPath, std::string_view outputPath,
         overwritten_.push_back({std::string(outputPath), {}});
 }
 
-std::string RunSummary::message() const
+void RunSummary::recordStopped(std::string_view inputPath)
 {
-    std::string text = "Done.";
+    stopped_.push_back({std::string(inputPath), {}});
+}
+
+std::string RunSummary::sections(std::size_t listedPerSection) const
+{
+    std::string text;
     if (!failures_.empty())
         appendSection(text,
                       std::to_string(failures_.size()) + " of " + std::to_string(fileCount_) + " "
                           + filesWord(fileCount_) + " could not be converted:",
-                      failures_);
+                      failures_, listedPerSection);
     if (!warnings_.empty())
         appendSection(text,
                       std::to_string(warnings_.size()) + (warnings_.size() == 1 ? " file was" : " files were")
                           + " converted with a warning (the PNG holds what could be read):",
-                      warnings_);
+                      warnings_, listedPerSection);
     if (!overwritten_.empty())
-        appendSection(text, "Written more than once (each holds the last of its files):", overwritten_);
+        appendSection(text, "Written more than once (each holds the last of its files):", overwritten_,
+                      listedPerSection);
+    if (!stopped_.empty())
+        appendSection(text,
+                      "The run was stopped; " + std::to_string(stopped_.size()) + " " + filesWord(int(stopped_.size()))
+                          + " not converted:",
+                      stopped_, listedPerSection);
     return text;
+}
+
+std::string RunSummary::message() const
+{
+    std::string text = stopped_.empty() ? "Done." : "Stopped.";
+    const std::string listed = sections(ListedPerSection);
+    if (!listed.empty())
+        text += "\n\n" + listed;
+    return text;
+}
+
+std::string RunSummary::details() const
+{
+    return sections(std::numeric_limits<std::size_t>::max());
 }

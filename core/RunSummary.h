@@ -22,30 +22,41 @@ public:
 
     struct Entry {
         std::string path;   // the input file, or the output file for overwritten outputs
-        std::string reason; // empty for overwritten outputs
+        std::string reason; // empty for overwritten outputs and files a stop left unconverted
     };
 
     // Records the ending of the converter for one input and its output path.
     void record(std::string_view inputPath, std::string_view outputPath, const ProcessOutcome &outcome);
+    // Records an input the run did not convert because the user stopped it.
+    void recordStopped(std::string_view inputPath);
 
     int fileCount() const { return fileCount_; }
     const std::vector<Entry> &failures() const { return failures_; }
     const std::vector<Entry> &warnings() const { return warnings_; }
     const std::vector<Entry> &overwritten() const { return overwritten_; }
+    const std::vector<Entry> &stopped() const { return stopped_; }
 
     // "Done." alone when every file converted cleanly and no output was written twice; otherwise
-    // "Done." followed by the failed files, the files with warnings and the outputs written more
-    // than once, at most ListedPerSection of each, then "and N more.".
+    // "Done." (or "Stopped.") followed by the failed files, the files with warnings, the outputs
+    // written more than once and the files a stop left unconverted, at most ListedPerSection of
+    // each, then "and N more.".
     std::string message() const;
+
+    // The same sections with every file named, one per line (empty when message() lists nothing):
+    // what the closing message keeps behind its short text.
+    std::string details() const;
 
     // The reason shown for one failed or warned file.
     static std::string reasonFor(std::string_view inputPath, const ProcessOutcome &outcome);
 
 private:
+    std::string sections(std::size_t listedPerSection) const;
+
     int fileCount_ = 0;
     std::vector<Entry> failures_;
     std::vector<Entry> warnings_;
     std::vector<Entry> overwritten_;
+    std::vector<Entry> stopped_;
     std::set<std::string> written_;          // outputs written so far in this run
     std::set<std::string> overwrittenPaths_; // each overwritten output named once
 };

@@ -3,7 +3,14 @@
 #include "helpers/Utf8Lists.h"
 
 FileListModel::FileListModel(QObject *parent) : QAbstractListModel(parent)
-{}
+{
+    list_.setObserver(this);
+}
+
+FileListModel::~FileListModel()
+{
+    list_.setObserver(nullptr);
+}
 
 int FileListModel::rowCount(const QModelIndex &parent) const
 {
@@ -12,9 +19,11 @@ int FileListModel::rowCount(const QModelIndex &parent) const
 
 QVariant FileListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= count() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid() || index.row() >= count())
         return {};
-    return paths_.at(index.row());
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
+        return {};
+    return text(index.row() + 1);
 }
 
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -24,46 +33,39 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
-const QString &FileListModel::text(int row) const
+QString FileListModel::text(int row) const
 {
-    return paths_.at(row - 1);
+    return QString::fromStdString(list_.text(row));
 }
 
 void FileListModel::setText(int row, const QString &text)
 {
-    paths_[row - 1] = text;
-    const QModelIndex changed = index(row - 1);
-    emit dataChanged(changed, changed);
+    list_.setText(row, text.toStdString());
 }
 
 void FileListModel::append(const QString &path)
 {
-    beginInsertRows({}, count(), count());
-    paths_.append(path);
-    endInsertRows();
+    list_.append(path.toStdString());
 }
 
 void FileListModel::append(const QStringList &paths)
 {
-    if (paths.isEmpty())
-        return;
-    beginInsertRows({}, count(), count() + int(paths.size()) - 1);
-    paths_.append(paths);
-    endInsertRows();
+    list_.append(Utf8List(paths));
+}
+
+void FileListModel::append(const std::vector<std::string> &paths)
+{
+    list_.append(paths);
 }
 
 void FileListModel::removeRow(int row)
 {
-    beginRemoveRows({}, row - 1, row - 1);
-    paths_.removeAt(row - 1);
-    endRemoveRows();
+    list_.remove(row);
 }
 
 void FileListModel::clear()
 {
-    beginResetModel();
-    paths_.clear();
-    endResetModel();
+    list_.clear();
 }
 
 void FileListModel::setHeaderText(const QString &header)
@@ -72,7 +74,37 @@ void FileListModel::setHeaderText(const QString &header)
     emit headerDataChanged(Qt::Horizontal, 0, 0);
 }
 
-void FileListModel::append(const std::vector<std::string> &paths)
+void FileListModel::rowsAboutToBeAppended(int first, int last)
 {
-    append(QtList(paths));
+    beginInsertRows({}, first - 1, last - 1);
+}
+
+void FileListModel::rowsAppended()
+{
+    endInsertRows();
+}
+
+void FileListModel::rowAboutToBeRemoved(int row)
+{
+    beginRemoveRows({}, row - 1, row - 1);
+}
+
+void FileListModel::rowRemoved()
+{
+    endRemoveRows();
+}
+
+void FileListModel::rowsChanged(int first, int last)
+{
+    emit dataChanged(index(first - 1), index(last - 1));
+}
+
+void FileListModel::aboutToClear()
+{
+    beginResetModel();
+}
+
+void FileListModel::cleared()
+{
+    endResetModel();
 }

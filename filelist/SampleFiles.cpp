@@ -1,8 +1,7 @@
 #include "filelist/SampleFiles.h"
 
-#include "core/FileProbes.h"
-#include "core/FolderListing.h"
-#include "core/PathHelpers.h"
+#include "core/SampleFiles.h"
+#include "core/TextScramble.h"
 #include "filelist/FileListModel.h"
 #include "helpers/ApplicationTitle.h"
 #include "helpers/Dialogs.h"
@@ -11,47 +10,33 @@
 #include <QUrl>
 
 namespace {
-const QString snapshotKey = QStringLiteral("Snapshot");
+const QString snapshotKey = QString::fromLatin1(SampleRecordSetting);
 
-QString samplesFolder(const QString &programFolder)
+void storeRecord(const std::string &record)
 {
-    const QChar separator = QLatin1Char(separatorOf(nativePathStyle()));
-    return programFolder + separator + QStringLiteral("Samples") + separator;
+    WriteSetting(snapshotKey, QString::fromStdString(ScrambleText(record, SampleScrambleKey)));
 }
 } // namespace
 
 void RecordSampleFiles(const QString &programFolder)
 {
-    const QString folder = samplesFolder(programFolder);
-    QStringList paths;
-    for (const std::string &name : GetFilesInFolder(folder.toStdString(), "*.*"))
-        paths.append(folder + QString::fromStdString(name));
-    WriteSetting(snapshotKey, ScrambleText(paths.join(QLatin1Char('|')), QLatin1String(SampleScrambleKey)));
+    storeRecord(SampleRecord(programFolder.toStdString()));
 }
 
 void LoadSampleFiles(FileListModel &list, QWidget *owner, const QString &programFolder)
 {
     // An absent setting reads as "False", which unscrambles into no existing path.
-    const QString recorded =
-        UnscrambleText(ReadSetting(snapshotKey, SettingTextOf(false)), QLatin1String(SampleScrambleKey));
-    const QStringList entries = recorded.isEmpty() ? QStringList() : recorded.split(QLatin1Char('|'));
-    for (const QString &entry : entries)
-        if (FileExists(entry.toStdString()) && !ListHasFile(list, entry))
-            list.append(entry);
+    const std::string record =
+        UnscrambleText(ReadSetting(snapshotKey, SettingTextOf(false)).toStdString(), SampleScrambleKey);
+    const SampleLoad load = AddSampleFiles(list.rows(), record, programFolder.toStdString());
+    if (load.rerecorded)
+        storeRecord(load.record);
+    if (load.added == 0)
+        return;
 
-    const Dialogs::Answer answer = dialogs().message(
-        owner,
-        QStringLiteral("Would you like this software to open the folder where these sample files are stored (so "
-                       "that you can view them before working with them)?"),
-        ApplicationTitle(), Dialogs::Buttons::YesNo, Dialogs::Icon::None);
+    const Dialogs::Answer answer = dialogs().message(owner, QString::fromUtf8(OpenSamplesQuestion), ApplicationTitle(),
+                                                     Dialogs::Buttons::YesNo, Dialogs::Icon::None);
     if (answer == Dialogs::Answer::Yes)
-        dialogs().openExternally(QUrl::fromLocalFile(samplesFolder(programFolder)));
-}
-
-bool ListHasFile(const FileListModel &list, const QString &path)
-{
-    for (int row = 1; row <= list.count(); ++row)
-        if (list.text(row) == path)
-            return true;
-    return false;
+        dialogs().openExternally(
+            QUrl::fromLocalFile(QString::fromStdString(SamplesFolder(programFolder.toStdString()))));
 }

@@ -1,8 +1,6 @@
 #include "helpers/ApplicationTitle.h"
 
 namespace {
-constexpr int longestTitle = 40;
-
 QString &storedTitle()
 {
     static QString title;
@@ -10,22 +8,9 @@ QString &storedTitle()
 }
 } // namespace
 
-QString ApplicationTitleFor(const QString &productName)
-{
-    QString title = productName;
-    qsizetype lastBlank = title.lastIndexOf(QLatin1Char(' '));
-    if (lastBlank < 0)
-        return title.left(longestTitle);
-    do {
-        title.truncate(lastBlank);
-        lastBlank = title.lastIndexOf(QLatin1Char(' '));
-    } while (title.size() > longestTitle && lastBlank >= 0);
-    return title.left(longestTitle);
-}
-
 void SetApplicationTitle()
 {
-    storedTitle() = ApplicationTitleFor(QString::fromLatin1(ProductName));
+    storedTitle() = QString::fromStdString(ApplicationTitleFor(ProductName));
 }
 
 QString ApplicationTitle()

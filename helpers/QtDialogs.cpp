@@ -1,9 +1,25 @@
 #include "helpers/QtDialogs.h"
 
+#include "helpers/Utf8Lists.h"
+
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QUrl>
+
+namespace {
+QString qt(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+QWidget *owner()
+{
+    return QApplication::activeWindow();
+}
+} // namespace
 
 QString displayLineBreaks(const QString &text)
 {
@@ -13,12 +29,11 @@ QString displayLineBreaks(const QString &text)
     return shown;
 }
 
-Dialogs::Answer QtDialogs::message(QWidget *owner, const QString &text, const QString &caption, Buttons buttons,
-                                   Icon icon)
+Dialogs::Answer QtDialogs::message(const std::string &text, const std::string &caption, Buttons buttons, Icon icon)
 {
-    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption,
-                    displayLineBreaks(text),
-                    buttons == Buttons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner);
+    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, qt(caption),
+                    displayLineBreaks(qt(text)),
+                    buttons == Buttons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner());
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     const int result = box.exec();
@@ -27,12 +42,29 @@ Dialogs::Answer QtDialogs::message(QWidget *owner, const QString &text, const QS
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
-QString QtDialogs::input(QWidget *owner, const QString &prompt, const QString &title, const QString &defaultAnswer)
+std::unique_ptr<QMessageBox> makeDetailedMessageBox(QWidget *owner, const QString &text, const QString &details,
+                                                    const QString &caption)
+{
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::NoIcon, caption, displayLineBreaks(text), QMessageBox::Ok, owner);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::ApplicationModal);
+    if (!details.isEmpty())
+        box->setDetailedText(displayLineBreaks(details));
+    return box;
+}
+
+void QtDialogs::messageWithDetails(const std::string &text, const std::string &details, const std::string &caption)
+{
+    makeDetailedMessageBox(owner(), qt(text), qt(details), qt(caption))->exec();
+}
+
+std::string QtDialogs::input(const std::string &prompt, const std::string &title, const std::string &defaultAnswer)
 {
     bool accepted = false;
-    const QString answer =
-        QInputDialog::getText(owner, title, displayLineBreaks(prompt), QLineEdit::Normal, defaultAnswer, &accepted);
-    return accepted ? answer : QString();
+    const QString answer = QInputDialog::getText(owner(), qt(title), displayLineBreaks(qt(prompt)), QLineEdit::Normal,
+                                                 qt(defaultAnswer), &accepted);
+    return accepted ? answer.toStdString() : std::string();
 }
 
 std::unique_ptr<QFileDialog> makeOpenFilesDialog(QWidget *owner, const QString &title, const QString &filter)
@@ -46,20 +78,21 @@ std::unique_ptr<QFileDialog> makeOpenFilesDialog(QWidget *owner, const QString &
     return dialog;
 }
 
-QStringList QtDialogs::openFiles(QWidget *owner, const QString &title, const QString &filter)
+std::vector<std::string> QtDialogs::openFiles(const std::string &title, const std::string &filter)
 {
-    const auto dialog = makeOpenFilesDialog(owner, title, filter);
+    const auto dialog = makeOpenFilesDialog(owner(), qt(title), qt(filter));
     if (dialog->exec() != QDialog::Accepted)
         return {};
-    return dialog->selectedFiles();
+    return Utf8List(dialog->selectedFiles());
 }
 
-QString QtDialogs::pickFolder(QWidget *owner, const QString &title, const QString &startFolder)
+std::string QtDialogs::pickFolder(const std::string &title, const std::string &startFolder)
 {
-    return QFileDialog::getExistingDirectory(owner, title, startFolder, QFileDialog::ShowDirsOnly);
+    return QFileDialog::getExistingDirectory(owner(), qt(title), qt(startFolder), QFileDialog::ShowDirsOnly)
+        .toStdString();
 }
 
-void QtDialogs::openExternally(const QUrl &url)
+void QtDialogs::openExternally(const std::string &target)
 {
-    QDesktopServices::openUrl(url);
+    QDesktopServices::openUrl(IsWebAddress(target) ? QUrl(qt(target)) : QUrl::fromLocalFile(qt(target)));
 }

@@ -269,3 +269,10 @@ std::function<void(QProcess &)> PrivateExecutable::launchPreparation() const
         process.setChildProcessModifier([fd] { ::fcntl(fd, F_SETFD, 0); });
     };
 }
+
+std::unique_ptr<PrivateExecutable> InstallPrivateExecutable(const QString &baseName, const QByteArray &block)
+{
+    const PrivateFolder folder(TemporaryFolder(), PrivateFolderName());
+    RemoveLeftoverExecutables(folder, baseName);
+    return std::make_unique<PrivateExecutable>(folder, baseName, block);
+}

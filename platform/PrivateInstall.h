@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QProcess;
 
@@ -80,3 +81,8 @@ private:
     QString path_;
     QString launchPath_;
 };
+
+// A run's own copy of the program called baseName: the user's private folder in the temporary
+// folder made safe, files that killed runs left there removed, then block written into a new file
+// (see PrivateExecutable). Throws Failure when the folder is refused or the file cannot be written.
+std::unique_ptr<PrivateExecutable> InstallPrivateExecutable(const QString &baseName, const QByteArray &block);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running, testing and benchmarking need
-# (--bench: also the benchmark peers; --windows: only what the Windows build and its tests need).
+# (--run: only what configuring, building and running the program need, for scripts/run.sh;
+# --bench: also the benchmark peers; --windows: only what the Windows build and its tests need).
 # Skips apt-get entirely when everything is already there.
 set -euo pipefail
 
@@ -16,6 +17,9 @@ packages=(
   tumbler dbus-daemon dbus-bin libglib2.0-bin
 )
 case "${1:-}" in
+# Configuring build/ looks for GoogleTest and Python too (the tests are configured, not built).
+--run) packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
+  libgl-dev libdeflate-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev python3 fonts-liberation2) ;;
 --bench) packages+=(imagemagick python3-pil time hyperfine) ;;
 # The Windows build and its tests under Wine (scripts/build-windows.sh, scripts/test-windows.sh):
 # the Linux converter they are compared with, the cross compilers, zlib for them, Wine, dpkg-dev

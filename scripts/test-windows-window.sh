@@ -8,6 +8,7 @@
 #   - the settings are REG_SZ values under HKCU\Software\Kavrintel\Valdremo (wine reg query);
 #   - nothing of the converter is left in %TEMP%, and a planted %TEMP%\pcx2png.exe (then a planted
 #     folder of that name) never runs and does not stop the run;
+#   - "Stop Converting" and Esc stop a run: no PNG of the file at hand, the others named as not converted.
 #   - the keyboard: Tab and Shift+Tab go through the controls in the order of their places, Enter
 #     presses the focused button (the input box of "Add All", answered by typing);
 #   - a folder and a file dropped on the list from another program are listed;
@@ -251,6 +252,29 @@ else
   if [ -z "$left" ]; then pass "closed during a run: no PNG, partial or whole, on the Desktop"; else fail "left on the Desktop: $left"; fi
   nothing_left_in_temp
 fi
+stop_program
+
+# "Stop Converting" (the start button during a run), then Esc, end the run while the converter
+# works on a big file: no PNG of it, the closing message names what was not converted.
+rm -f "$desktop"/*.png
+start_program "$(winepath -w "$work/big.pcx" 2>/dev/null)" "$program\\Samples\\marbles-256.pcx" || true
+for how in button Escape; do
+  click_control 1005
+  until=$((SECONDS + 30))
+  while [ -z "$(find "$temp_unix" -maxdepth 1 -iname 'pcx2png-*.exe')" ] && [ $SECONDS -lt $until ]; do sleep 0.2; done
+  sleep 1
+  if [ "$how" = button ]; then click_control 1005; else xdotool key Escape; fi
+  if wait_for 60 '^message Stopped\.\|\|The run was stopped; 2 files not converted:\|.*big\.pcx\|.*marbles-256\.pcx'; then
+    pass "stopped by $how: the closing message names both files as not converted"
+  else
+    fail "stopped by $how: closing message: $(probe | grep '^message')"
+  fi
+  left="$(find "$desktop" -mindepth 1 | head -3)"
+  if [ -z "$left" ]; then pass "stopped by $how: no PNG, partial or whole, on the Desktop"; else fail "left on the Desktop: $left"; fi
+  xdotool key Return
+  sleep 1
+  nothing_left_in_temp
+done
 stop_program
 
 settings="$(wine reg query 'HKCU\Software\Kavrintel\Valdremo' 2>/dev/null | tr -d '\r')"

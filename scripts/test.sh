@@ -71,7 +71,7 @@ build() {
   local dir=$1
   shift
   if [ -z "${built[$dir]:-}" ]; then
-    if cmake -S . -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir" -j"$jobs"; then
+    if cmake -S . -B "$dir" "$@" >/dev/null && cmake --build "$dir" -j"$jobs"; then
       built[$dir]=ok
     else
       built[$dir]=failed
@@ -82,9 +82,11 @@ build() {
   [ "${built[$dir]}" = ok ]
 }
 
-build_release() { build build -DCMAKE_BUILD_TYPE=Release -DVALDREMO_WERROR=ON -DVALDREMO_STRICT_WARNINGS=ON; }
+# build/ is configured with the options scripts/run.sh uses too, so each reuses the other's build.
+source scripts/release-options.sh
+build_release() { build build "${release_options[@]}"; }
 build_asan() {
-  build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDREMO_SANITIZE=ON -DVALDREMO_WERROR=ON \
+  build build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDREMO_SANITIZE=ON -DVALDREMO_WERROR=ON \
     -DVALDREMO_STRICT_WARNINGS=ON
 }
 

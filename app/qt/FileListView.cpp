@@ -1,11 +1,40 @@
 #include "app/qt/FileListView.h"
 
+#include "core/MiddleElision.h"
+
+#include <QApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+// Draws each row's path cut in the middle to the column's width, so the file name stays visible.
+class MiddleElidingDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Public: FileListView::shownText asks for the text painted.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QStyle *style = option->widget ? option->widget->style() : QApplication::style();
+        // The room the style leaves for the text inside the cell (its margin on either side).
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
+        const QFontMetrics &metrics = option->fontMetrics;
+        const std::string elided = ElideMiddle(
+            option->text.toStdString(), option->rect.width() - 2 * margin, [&metrics](std::string_view text) {
+                return metrics.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+            });
+        option->text = QString::fromStdString(elided);
+        option->textElideMode = Qt::ElideNone;
+    }
+};
+} // namespace
 
 FileListView::FileListView(QWidget *parent) : QTreeView(parent)
 {
@@ -18,8 +47,9 @@ FileListView::FileListView(QWidget *parent) : QTreeView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // The column keeps the width it is given; a longer path is cut off until the user drags the
-    // header divider to the right and scrolls sideways.
+    setItemDelegate(new MiddleElidingDelegate(this));
+    // The column keeps the width it is given; a longer path shows cut in the middle (the whole path
+    // is its tooltip) and shows more as the user drags the header divider to the right.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Interactive);
     setDragEnabled(false);
@@ -54,6 +84,18 @@ void FileListView::ensureRowVisible(int row)
 {
     if (model() && row >= 1 && row <= model()->rowCount())
         scrollTo(model()->index(row - 1, 0), QAbstractItemView::EnsureVisible);
+}
+
+QString FileListView::shownText(int row) const
+{
+    if (!model() || row < 1 || row > model()->rowCount())
+        return {};
+    const QModelIndex index = model()->index(row - 1, 0);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    static_cast<const MiddleElidingDelegate *>(itemDelegate())->initStyleOption(&option, index);
+    return option.text;
 }
 
 void FileListView::keyPressEvent(QKeyEvent *event)

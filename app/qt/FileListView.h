@@ -7,8 +7,9 @@
 class QMimeData;
 
 // The list control: a one-column report view over FileListModel, with horizontal scrolling when
-// the column is wider than the list. It only reports what the user does; Form1's ListView1_*
-// handlers decide what happens. It accepts drops of files and never starts a drag of its rows.
+// the column is wider than the list; long paths are cut in the middle (see shownText). It only
+// reports what the user does; Form1's ListView1_* handlers decide what happens. It accepts drops
+// of files and never starts a drag of its rows.
 class FileListView : public QTreeView
 {
     Q_OBJECT
@@ -21,6 +22,10 @@ public:
     int selectedRow() const;
     void selectRow(int row);
     void ensureRowVisible(int row);
+    // The text row (1-based) shows in its column now: a path too long for the column is cut in
+    // the middle so that its file name stays in view (ElideMiddle); the whole path is the row's
+    // tooltip.
+    QString shownText(int row) const;
 
     // Where the pointer is on the screen, read from the system. Tests replace it.
     std::function<QPoint()> screenCursorPosition;

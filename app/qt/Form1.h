@@ -12,7 +12,7 @@ class QMimeData;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
-class ConversionRun;
+class QtConversionRun;
 class FileListModel;
 class FileListView;
 class ProgressBar;
@@ -94,7 +94,7 @@ public:
 
     // ---- Conversion handler (app/Form1Conversion.cpp) ----
     void PushButton2_Click();
-    ConversionRun *Conversion = nullptr; // the run behind "Start Converting" (emits finished())
+    QtConversionRun *Conversion = nullptr; // the run behind "Start Converting" and its stop (emits finished())
 
 protected:
     void closeEvent(QCloseEvent *event) override; // Form_Unload

@@ -12,9 +12,9 @@
 #include "core/FolderFiles.h"
 #include "core/FolderScan.h"
 #include "core/PathHelpers.h"
+#include "core/RowDrag.h"
 #include "filelist/DragAndDrop.h"
 #include "filelist/FileListModel.h"
-#include "filelist/RowDrag.h"
 #include "filelist/SampleFiles.h"
 #include "helpers/ApplicationTitle.h"
 #include "helpers/Dialogs.h"
@@ -211,7 +211,7 @@ void Form1::ListView1_MouseMove(Qt::MouseButtons, const QPoint &pos)
     const int target = ListView1->rowAt(pos);
     if (target == 0 || DragSourceRow == 0)
         return;
-    if (!ExchangeRowTexts(*FileList, DragSourceRow, target))
+    if (!ExchangeRowTexts(FileList->rows(), DragSourceRow, target))
         return;
     ListView1->selectRow(target);
     // The pointer's place on the screen, not in the list, decides the scrolling.

@@ -1,91 +1,92 @@
-// "Start Converting": one converter process per row, the converter private to this run.
-#include "CommandLineQuoting.h"
-#include "ConverterPayload.h"
-#include "ConverterProcess.h"
+// "Start Converting": the core's run over this window, the window's message loop and the Windows
+// converter process; during a run the button stops it, as Esc does.
 #include "Dialogs.h"
 #include "MainWindow.h"
-#include "core/ConverterCommand.h"
-#include "core/ErrorTrap.h"
-#include "core/EventLoopYield.h"
-#include "core/FileProbes.h"
-#include "core/PathHelpers.h"
-#include "core/RunSummary.h"
-#include "core/WaitAnimation.h"
-
-#include <algorithm>
-#include <cmath>
-#include <optional>
+#include "core/ConversionRun.h"
+#include "core/ConversionWindow.h"
+#include "core/Failure.h"
+#include "platform/win32/ConverterResource.h"
+#include "platform/win32/Win32ConverterProcess.h"
+#include "platform/win32/WindowEventLoop.h"
 
 #include <commctrl.h>
 
-namespace {
-const char *const ConversionTag = "Ostrivo2021/08/31.Form1.PushButton2_Click";
-}
+// The window as the run sees it: the list's rows, the output options, the bar, the button.
+class MainWindowRunView final : public ConversionWindow, private ProgressDisplay
+{
+public:
+    explicit MainWindowRunView(MainWindow &window) : w_(window) {}
+
+    bool isConverting() const override { return w_.isConverting_; }
+    void setConverting(bool converting) override { w_.isConverting_ = converting; }
+    int rowCount() const override { return w_.rows_.count(); }
+    std::string rowText(int row) const override
+    {
+        if (row < 1 || row > rowCount())
+            throw Failure("Invalid row: " + std::to_string(row));
+        return w_.rowText(row - 1);
+    }
+    OutputPlace outputPlace() const override
+    {
+        if (SendMessageW(w_.option1_, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            return OutputPlace::IntoFolder;
+        return SendMessageW(w_.option2_, BM_GETCHECK, 0, 0) == BST_CHECKED ? OutputPlace::BesideInput
+                                                                           : OutputPlace::NotChosen;
+    }
+    std::string outputFolder() const override { return Utf8(w_.text1()); }
+    void setBusy(bool busy) override { w_.setBusy(busy); }
+    ProgressDisplay &progressBar() override { return *this; }
+    // PushButton2 stops the run while it goes on; "Clear List" does nothing during a run (the list
+    // is busy), so it looks disabled. Adding rows and the output options still work.
+    void setRunUnderWay(bool underWay) override
+    {
+        SetWindowTextW(w_.button2_, underWay ? L"Stop Converting" : L"Start Converting");
+        EnableWindow(w_.button6_, !underWay);
+    }
+    void showMessage(const std::string &text) override { ShowMessage(w_.window_, Wide(text)); }
+    void showClosingMessage(const std::string &text, const std::string &details) override
+    {
+        ShowClosingMessage(w_.window_, Wide(text), Wide(details));
+    }
+
+private:
+    int value() const override { return w_.progressValue_; }
+    void setValue(int value) override { w_.setProgress(value, w_.progressText_); }
+    std::string text() const override { return Utf8(w_.progressText_); }
+    void setText(const std::string &text) override { w_.setProgress(w_.progressValue_, Wide(text)); }
+
+    MainWindow &w_;
+};
+
+MainWindow::MainWindow() = default;
+MainWindow::~MainWindow() = default;
 
 void MainWindow::startConverting()
 {
-    if (isConverting_)
-        return;
-    isConverting_ = true;
-    ErrorTrap trap(ConversionTag,
-                   [this](const std::string &t, const std::string &d, int l) { reportFailure(t, d, l); });
-    const int count = ListView_GetItemCount(list_);
-    const bool intoFolder = SendMessageW(option1_, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    const bool besideInput = SendMessageW(option2_, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    if (count == 0) {
-        ShowMessage(window_, L"No files added.");
-    } else if (!besideInput && !IsFolder(Utf8(text1()))) {
-        ShowMessage(window_, L"Folder does not exist. Please select another folder.");
-    } else {
-        GiveEventLoopATurn();
-        setBusy(true);
-        RunSummary summary;
-        ConverterPayload payload;
-        if (!payload.install()) {
-            // Nothing is launched: every file is named with the reason.
-            ProcessOutcome refused;
-            refused.ending = ProcessOutcome::Ending::NotStarted;
-            refused.systemMessage = Utf8(payload.error());
-            for (int i = 0; i < count; ++i)
-                summary.record(rowText(i), {}, refused);
-        } else {
-            std::string output;
-            for (int i = 0; i < count && !closeRequested_; ++i) {
-                const std::string input = rowText(i);
-                const int rowsNow = std::max(1, ListView_GetItemCount(list_));
-                const int value = int(std::lround(double(i + 1) / rowsNow * 100.0));
-                const std::string saved = "Processing: " + GetFileName(input);
-                setProgress(value, Wide(saved));
-                GiveEventLoopATurn();
-                if (intoFolder)
-                    output = OutputPathInFolder(input, Utf8(text1()));
-                else if (besideInput)
-                    output = OutputPathBesideInput(input);
-                // A failure around one file is reported and costs that file only.
-                trap.run(140, [&] {
-                    std::vector<std::wstring> arguments;
-                    for (const std::string &argument : ConverterArguments(output, input))
-                        arguments.push_back(Wide(argument));
-                    const ProcessOutcome outcome = LaunchConverter(
-                        payload.path(), BuildCommandLine(payload.path(), arguments),
-                        [&](int ticks) {
-                            const std::optional<std::string> text = WaitAnimation::textAt(ticks, saved);
-                            const std::optional<int> moved = WaitAnimation::valueAt(ticks, value, rowsNow);
-                            if (text || moved)
-                                setProgress(moved.value_or(progressValue_), text ? Wide(*text) : progressText_);
-                        },
-                        [this] { return closeRequested_; });
-                    summary.record(input, output, outcome);
-                });
-            }
-        }
-        payload.remove();
-        setBusy(false);
-        setProgress(0, L"Progress Bar");
-        if (!closeRequested_)
-            ShowMessage(window_, Wide(summary.message()));
+    if (!run_) {
+        runView_ = std::make_unique<MainWindowRunView>(*this);
+        runLoop_ = std::make_unique<WindowEventLoop>();
+        converterProcess_ = std::make_unique<Win32ConverterProcess>(*runLoop_);
+        run_ = std::make_unique<ConversionRun>(
+            *runView_, [this](const std::string &t, const std::string &d, int l) { reportFailure(t, d, l); }, *runLoop_,
+            *converterProcess_, ConverterSource{&ReadConverterResource, &InstallConverter});
     }
-    isConverting_ = false;
-    if (closeRequested_)
-        DestroyWindow(window_);
+    // The run goes on from the message loop; this handler returns once it has started.
+    if (run_->isRunning())
+        run_->stop();
+    else
+        run_->start();
+}
+
+void MainWindow::stopConverting()
+{
+    if (run_ && run_->isRunning())
+        run_->stop();
+}
+
+void MainWindow::endConverting()
+{
+    // The converter is ended (it leaves no partial PNG) and this run's converter file deleted.
+    if (run_)
+        run_->abort();
 }

@@ -5,52 +5,91 @@
 #include "core/DroppedItems.h"
 #include "core/ErrorTrap.h"
 #include "core/EventLoopYield.h"
-#include "core/FileProbes.h"
 #include "core/FolderFiles.h"
 #include "core/FolderScan.h"
+#include "core/MiddleElision.h"
 #include "core/PathHelpers.h"
+#include "core/RowDrag.h"
+#include "core/SampleFiles.h"
+#include "core/TextScramble.h"
 
+#include <algorithm>
 #include <cwchar>
 
-#include <cderr.h>
 #include <commctrl.h>
-#include <commdlg.h>
 
 void MainWindow::addRows(const std::vector<std::string> &rows)
 {
-    int index = ListView_GetItemCount(list_);
-    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
-    for (const std::string &row : rows) {
-        std::wstring text = Wide(row);
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = index++;
-        item.pszText = text.data();
-        ListView_InsertItem(list_, &item);
-    }
-    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list_, nullptr, TRUE);
+    rows_.append(rows);
 }
 
 std::string MainWindow::rowText(int index) const
 {
-    std::wstring text(32768, L'\0');
-    LVITEMW item{};
-    item.iSubItem = 0;
-    item.pszText = text.data();
-    item.cchTextMax = int(text.size());
-    const LRESULT n = SendMessageW(list_, LVM_GETITEMTEXTW, WPARAM(index), reinterpret_cast<LPARAM>(&item));
-    text.resize(std::size_t(n));
-    return Utf8(text);
+    return index >= 0 && index < rows_.count() ? rows_.text(index + 1) : std::string();
 }
 
 std::vector<std::string> MainWindow::rows() const
 {
-    std::vector<std::string> all;
-    const int n = ListView_GetItemCount(list_);
-    for (int i = 0; i < n; ++i)
-        all.push_back(rowText(i));
-    return all;
+    return rows_.rows();
+}
+
+// ---- The virtual list view over rows_ ----
+
+void MainWindow::rowsAppended()
+{
+    // Adding keeps the scroll position and repaints only what is new.
+    ListView_SetItemCountEx(list_, rows_.count(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+}
+
+void MainWindow::rowRemoved()
+{
+    // The control keeps its selection by position; after a removal no row is selected.
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemCountEx(list_, rows_.count(), 0);
+}
+
+void MainWindow::rowsChanged(int first, int last)
+{
+    ListView_RedrawItems(list_, first - 1, last - 1);
+}
+
+void MainWindow::cleared()
+{
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemCountEx(list_, 0, 0);
+}
+
+void MainWindow::showRowText(NMLVDISPINFOW &info)
+{
+    if (!(info.item.mask & LVIF_TEXT) || info.item.iItem < 0 || info.item.iItem >= rows_.count())
+        return;
+    // A path longer than the column is cut in the middle so that its file name stays visible;
+    // the room is the column less the margins the control leaves on either side of the text.
+    const int room = ListView_GetColumnWidth(list_, 0) - MulDiv(12, dpi_, 96);
+    HDC dc = GetDC(list_);
+    const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list_, WM_GETFONT, 0, 0)));
+    const std::string shown = ElideMiddle(rows_.text(info.item.iItem + 1), room, [dc](std::string_view text) {
+        const std::wstring wide = Wide(std::string(text));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+        return int(size.cx);
+    });
+    SelectObject(dc, oldFont);
+    ReleaseDC(list_, dc);
+    // The control reads the text from this buffer, which lives until it asks again.
+    shownText_ = Wide(shown);
+    info.item.pszText = shownText_.data();
+}
+
+void MainWindow::showRowTip(NMLVGETINFOTIPW &tip) const
+{
+    // The whole path, as far as the tip's buffer holds it.
+    if (tip.iItem < 0 || tip.iItem >= rows_.count() || !tip.pszText || tip.cchTextMax <= 0)
+        return;
+    const std::wstring path = Wide(rows_.text(tip.iItem + 1));
+    const std::size_t n = std::min(path.size(), std::size_t(tip.cchTextMax - 1));
+    std::wmemcpy(tip.pszText, path.data(), n);
+    tip.pszText[n] = L'\0';
 }
 
 void MainWindow::addDropped(const std::vector<std::string> &items)
@@ -66,111 +105,112 @@ void MainWindow::addDropped(const std::vector<std::string> &items)
 
 void MainWindow::addFilesClicked()
 {
-    // A buffer far beyond one path; when the picked names still overflow it, the dialog says so.
-    std::vector<wchar_t> names(65536, L'\0');
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window_;
-    dialog.lpstrFilter = L"PCX Files (*.pcx)\0*.pcx\0";
-    dialog.lpstrFile = names.data();
-    dialog.nMaxFile = DWORD(names.size());
-    dialog.lpstrTitle = L"Add File(s) - Hold Ctrl to select multiple files";
-    dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&dialog)) {
-        if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
-            ShowMessage(window_,
-                        L"You've selected too many files to add.\r\rPlease try adding via the \"Add All\" "
-                        L"button.");
+    dialogs_.setOwner(window_);
+    const std::vector<std::string> picked =
+        dialogs_.openFiles("Add File(s) - Hold Ctrl to select multiple files", "PCX Files (*.pcx)");
+    if (picked.size() == 1) {
+        addRows(picked);
         return;
     }
-    // One name: the full path. Several: the folder, then each name, each ended by a zero.
-    std::vector<std::string> picked;
-    const std::wstring first(names.data());
-    const wchar_t *next = names.data() + first.size() + 1;
-    if (*next == L'\0') {
-        picked.push_back(Utf8(first));
-    } else {
-        for (; *next; next += wcslen(next) + 1)
-            picked.push_back(CleanBackslashes(Utf8(first + L"\\" + next)));
-    }
-    addRows(picked);
+    // Several files: each row is folder, separator and name, cleaned of the doubled separator a
+    // root folder would give.
+    std::vector<std::string> rows;
+    for (const std::string &file : picked)
+        rows.push_back(CleanBackslashes(file));
+    addRows(rows);
 }
 
 void MainWindow::addFolderClicked()
 {
     ErrorTrap trap("Ostrivo2021/08/31.Form1.PushButton4_Click",
                    [this](const std::string &t, const std::string &d, int l) { reportFailure(t, d, l); });
-    std::wstring extension = L"pcx";
-    bool answered = false;
+    dialogs_.setOwner(window_);
+    std::string extension;
     trap.run(100, [&] {
-        extension = ReadSetting(L"Extension", L"pcx");
-        answered = InputBox(window_,
-                            L"Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all "
-                            L"doc files, etc.)",
-                            ApplicationTitle, extension);
-        if (answered && !extension.empty())
-            WriteSetting(L"Extension", extension);
+        extension = dialogs_.input(
+            "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)",
+            Utf8(ApplicationTitle), Utf8(ReadSetting(L"Extension", L"pcx")));
+        if (!extension.empty())
+            WriteSetting(L"Extension", Wide(extension));
     });
-    if (!answered || extension.empty())
+    if (extension.empty())
         return;
-    std::wstring last;
-    std::wstring chosen;
-    trap.run(104, [&] {
-        last = ReadSetting(L"LastFolder", L"");
-        chosen = BrowseForFolder(window_, L"Please select folder:", last);
-    });
+    std::string chosen;
+    trap.run(104,
+             [&] { chosen = dialogs_.pickFolder("Please select folder:", Utf8(ReadSetting(L"LastFolder", L""))); });
     if (chosen.empty())
         return;
-    trap.run(108, [&] { WriteSetting(L"LastFolder", chosen); });
+    trap.run(108, [&] { WriteSetting(L"LastFolder", Wide(chosen)); });
     setBusy(true);
     EventLoopYield yield;
-    std::vector<std::string> folders{WithOneTrailingSeparator(Utf8(chosen))};
+    std::vector<std::string> folders{WithOneTrailingSeparator(chosen)};
     trap.run(116, [&] {
         GetSubDirectories2016(folders, true, yield,
                               [this](const std::string &t, const std::string &d, int l) { reportFailure(t, d, l); });
     });
     AddFilesOfFolders(
-        folders, "*." + Utf8(extension), yield, [this](const std::vector<std::string> &batch) { addRows(batch); },
-        &trap);
+        folders, "*." + extension, yield, [this](const std::vector<std::string> &batch) { addRows(batch); }, &trap);
     setBusy(false);
 }
 
 void MainWindow::clearList()
 {
     if (!busy_)
-        ListView_DeleteAllItems(list_);
+        rows_.clear();
 }
 
 void MainWindow::removeRow(int index)
 {
     if (!busy_ && index >= 0)
-        ListView_DeleteItem(list_, index);
+        rows_.remove(index + 1);
 }
 
-void MainWindow::moveRow(int from, int to)
+void MainWindow::dragRowOver(POINT inWindow)
 {
-    const int n = ListView_GetItemCount(list_);
-    if (from < 0 || from >= n || to == from)
+    // The dragged text trades places with the row under the pointer, one row at a time; two rows
+    // with the same path never trade (ExchangeRowTexts).
+    POINT p = inWindow;
+    MapWindowPoints(window_, list_, &p, 1);
+    LVHITTESTINFO hit{};
+    hit.pt = p;
+    const int target = ListView_HitTest(list_, &hit) + 1;
+    int source = dragRow_ + 1;
+    if (target < 1 || !ExchangeRowTexts(rows_, source, target))
         return;
-    if (to < 0 || to >= n)
-        to = n - 1;
-    std::wstring text = Wide(rowText(from));
-    ListView_DeleteItem(list_, from);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = to;
-    item.pszText = text.data();
-    ListView_InsertItem(list_, &item);
+    dragRow_ = source - 1;
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemState(list_, dragRow_, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    // The pointer's place on the screen, not in the list, decides the scrolling.
+    POINT screen{};
+    GetCursorPos(&screen);
+    if (const int reveal = RowToRevealWhileDragging(int(screen.y), {304, 365}, target, rows_.count()))
+        ListView_EnsureVisible(list_, reveal - 1, FALSE);
 }
 
+void MainWindow::recordSamples()
+{
+    WriteSetting(L"Snapshot", Wide(ScrambleText(SampleRecord(Utf8(programFolder_)), SampleScrambleKey)));
+}
+
+// "Load Sample/Example Files": the recorded samples (recorded again from the ones beside this
+// program when the record is empty or names files that are gone), then the question, only when
+// something was added.
 void MainWindow::loadSamples()
 {
-    const std::string samples = Utf8(programFolder_) + "\\Samples\\";
-    if (!IsFolder(samples)) {
-        ShowMessage(window_, L"The sample files are missing.");
-        return;
-    }
-    EventLoopYield yield;
-    AddFilesOfFolders(
-        {samples}, "*.pcx", yield, [this](const std::vector<std::string> &batch) { addRows(batch); }, nullptr);
+    ErrorTrap trap("Ostrivo2021/08/31.Form1.PushButton7_Click",
+                   [this](const std::string &t, const std::string &d, int l) { reportFailure(t, d, l); });
+    trap.run(100, [&] {
+        // An absent setting reads as "False", which unscrambles into no existing path.
+        const std::string record =
+            UnscrambleText(Utf8(ReadSetting(L"Snapshot", SettingTextOf(false))), SampleScrambleKey);
+        const SampleLoad load = AddSampleFiles(rows_, record, Utf8(programFolder_));
+        if (load.rerecorded)
+            WriteSetting(L"Snapshot", Wide(ScrambleText(load.record, SampleScrambleKey)));
+        if (load.added == 0)
+            return;
+        dialogs_.setOwner(window_);
+        if (dialogs_.message(OpenSamplesQuestion, Utf8(ApplicationTitle), Dialogs::Buttons::YesNo, Dialogs::Icon::None)
+            == Dialogs::Answer::Yes)
+            dialogs_.openExternally(SamplesFolder(Utf8(programFolder_)));
+    });
 }

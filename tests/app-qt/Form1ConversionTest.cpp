@@ -1,11 +1,12 @@
 #include "app/qt/Form1.h"
 #include "app/qt/ProgressBar.h"
 #include "app/qt/PushButton.h"
-#include "conversion/ConversionRun.h"
 #include "conversion/ConverterPayload.h"
+#include "conversion/QtConversionRun.h"
 #include "filelist/FileListModel.h"
 #include "filelist/SampleFiles.h"
 #include "helpers/ApplicationTitle.h"
+#include "helpers/QtDialogs.h"
 #include "support/PcxFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempEnvironment.h"
@@ -15,6 +16,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -51,7 +53,7 @@ protected:
     // Clicks "Start Converting" and waits for the run to end.
     bool clickAndWait()
     {
-        QSignalSpy finished(window->Conversion, &ConversionRun::finished);
+        QSignalSpy finished(window->Conversion, &QtConversionRun::finished);
         QTest::mouseClick(window->PushButton2, Qt::LeftButton);
         return !finished.isEmpty() || finished.wait(60000);
     }
@@ -251,6 +253,84 @@ TEST_F(Form1ConversionTest, ClosingTheWindowEndsTheEventLoopAndStopsTheConverter
     if (!left.isEmpty()) {
         EXPECT_EQ(QImage(out.filePath(left.first())).size(), QSize(3000, 2000));
     }
+}
+
+TEST_F(Form1ConversionTest, StopConvertingAndEscEndTheRunAndTheClosingMessageNamesWhatWasNotConverted)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QString big = in.filePath(QStringLiteral("big.pcx"));
+    ASSERT_TRUE(PcxFixture::writeFile(big, PcxFixture::encode24(PcxFixture::gradient(4000, 3000))));
+    addInput(QStringLiteral("small.pcx"), PcxFixture::gradient(4, 4));
+    window->FileList->append(big);
+    const QString small = window->FileList->text(1);
+    window->FileList->clear();
+    window->FileList->append(big);
+    window->FileList->append(small);
+    saveInto(out.path());
+
+    const std::function<void()> stops[] = {
+        [&] { QTest::mouseClick(window->PushButton2, Qt::LeftButton); },
+        [&] { QTest::keyClick(window.get(), Qt::Key_Escape); },
+    };
+    for (const auto &stop : stops) {
+        dialogs.shown.clear();
+        QDir(out.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(out.path()));
+        QSignalSpy finished(window->Conversion, &QtConversionRun::finished);
+        QTest::mouseClick(window->PushButton2, Qt::LeftButton);
+        EXPECT_EQ(window->PushButton2->text(), QStringLiteral("Stop Converting"));
+        EXPECT_FALSE(window->PushButton6->isEnabled()) << "Clear List does nothing during a run";
+        EXPECT_TRUE(window->PushButton1->isEnabled()) << "adding rows still works during a run";
+        QTest::qWait(100);
+        stop();
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(30000));
+
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        const QString message = messageTexts().first();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Stopped.")) && message.endsWith(small)) << message.toStdString();
+        // The big file's converter was ended without leaving a partial PNG (or had finished it whole).
+        const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty() || left == QStringList{QStringLiteral("big.png")}) << left.join(' ').toStdString();
+        if (!left.isEmpty()) {
+            EXPECT_EQ(QImage(out.filePath(left.first())).size(), QSize(4000, 3000));
+        }
+        EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("small.png"))));
+        EXPECT_EQ(window->PushButton2->text(), QStringLiteral("Start Converting"));
+        EXPECT_TRUE(window->PushButton6->isEnabled());
+        EXPECT_FALSE(window->IsConverting);
+        EXPECT_FALSE(window->isBusy());
+        EXPECT_TRUE(QDir(ConverterPayload::folderPath()).isEmpty());
+    }
+}
+
+TEST_F(Form1ConversionTest, ClosingMessageKeepsEveryFailedFileInItsDetails)
+{
+    QStringList broken;
+    for (int i = 1; i <= 60; ++i) {
+        broken.append(in.filePath(QStringLiteral("broken%1.pcx").arg(i)));
+        ASSERT_TRUE(PcxFixture::writeFile(broken.last(), QByteArray(300, '\x01')));
+        window->FileList->append(broken.last());
+    }
+    saveInto(out.path());
+    ASSERT_TRUE(clickAndWait());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const auto closing = dialogs.messages().first();
+    EXPECT_TRUE(closing.text.contains(QStringLiteral("\nand 40 more."))) << closing.text.toStdString();
+
+    const QStringList lines = closing.details.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 61) << closing.details.toStdString();
+    EXPECT_EQ(lines.first(), QStringLiteral("60 of 60 files could not be converted:"));
+    for (int i = 0; i < 60; ++i)
+        EXPECT_TRUE(lines[i + 1].startsWith(broken[i] + QStringLiteral(": "))) << lines[i + 1].toStdString();
+
+    // The real box shows the short text and holds the whole list in its details area.
+    const auto box = makeDetailedMessageBox(window.get(), closing.text, closing.details, closing.caption);
+    EXPECT_EQ(box->text(), closing.text);
+    EXPECT_EQ(box->detailedText(), closing.details);
+    EXPECT_TRUE(
+        makeDetailedMessageBox(window.get(), QStringLiteral("Done."), {}, closing.caption)->detailedText().isEmpty());
 }
 
 } // namespace

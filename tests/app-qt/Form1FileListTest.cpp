@@ -85,6 +85,34 @@ TEST_F(FileListWindow, OneColumnOfFullPathsThatScrollsSideways)
     EXPECT_GT(window->ListView1->horizontalScrollBar()->maximum(), 0);
 }
 
+TEST_F(FileListWindow, LongPathsShowTheirFileNameAndTheWholePathAsTooltip)
+{
+    window = startWindow();
+    window->show();
+    const QString deep =
+        "/photos/" + QString(40, QLatin1Char('n')) + "/with another level of folders/" + QString(60, QLatin1Char('m'));
+    const QStringList paths = {"/a.pcx", deep + "/scan-0041.pcx", deep + "/scan-0042.pcx"};
+    fill(paths);
+    QCoreApplication::processEvents();
+    FileListView *view = window->ListView1;
+    const QFontMetrics metrics(view->font());
+    EXPECT_EQ(view->shownText(1), "/a.pcx"); // short paths stay whole
+    for (int row : {2, 3}) {
+        const QString shown = view->shownText(row);
+        EXPECT_TRUE(shown.startsWith("/photos/nnn")) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QString::fromUtf8("\u2026/") + QString("scan-004%1.pcx").arg(row - 1)))
+            << shown.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(shown), view->columnWidth(0));
+        EXPECT_EQ(window->FileList->data(window->FileList->index(row - 1), Qt::ToolTipRole).toString(), paths[row - 1]);
+    }
+    // A wider column shows more of the path, and in the end all of it.
+    const int before = view->shownText(2).size();
+    view->setColumnWidth(0, view->columnWidth(0) + 200);
+    EXPECT_GT(view->shownText(2).size(), before);
+    view->setColumnWidth(0, 4000);
+    EXPECT_EQ(view->shownText(2), paths[1]);
+}
+
 TEST_F(FileListWindow, AHundredThousandRowsGoInAsOneInsertion)
 {
     QStringList many;

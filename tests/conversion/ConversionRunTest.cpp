@@ -1,7 +1,6 @@
-#include "conversion/ConversionRun.h"
-
 #include "ConversionTestSupport.h"
 #include "conversion/ConverterPayload.h"
+#include "conversion/QtConversionRun.h"
 #include "platform/PrivateInstall.h"
 #include "support/PcxFixture.h"
 #include "support/RecordedReports.h"
@@ -23,8 +22,8 @@ class ConversionRunTest : public ::testing::Test
 protected:
     ConversionRunTest()
     {
-        run = std::make_unique<ConversionRun>(std::make_unique<FakeConversionWindow>(window), reports.reporter(),
-                                              std::unique_ptr<TickSource>(new ManualTicks));
+        run = std::make_unique<QtConversionRun>(std::make_unique<FakeConversionWindow>(window), reports.reporter(),
+                                                std::unique_ptr<TickSource>(new ManualTicks));
     }
 
     // A small 24-bit PCX named `name` in the input folder; its pixels are remembered for the check.
@@ -40,7 +39,7 @@ protected:
 
     bool runToEnd()
     {
-        QSignalSpy finished(run.get(), &ConversionRun::finished);
+        QSignalSpy finished(run.get(), &QtConversionRun::finished);
         run->start();
         return !finished.isEmpty() || finished.wait(30000);
     }
@@ -58,7 +57,7 @@ protected:
     QTemporaryDir out;
     QMap<QString, QImage> expected;
     FakeConversionWindow::State window;
-    std::unique_ptr<ConversionRun> run;
+    std::unique_ptr<QtConversionRun> run;
 };
 
 TEST_F(ConversionRunTest, EmptyListSaysNoFilesAddedAndChangesNothing)
@@ -120,7 +119,7 @@ TEST_F(ConversionRunTest, SecondStartDuringARunIsIgnored)
 {
     addInput(QStringLiteral("a.pcx"));
     addInput(QStringLiteral("b.pcx"), 1);
-    QSignalSpy finished(run.get(), &ConversionRun::finished);
+    QSignalSpy finished(run.get(), &QtConversionRun::finished);
     run->start();
     EXPECT_TRUE(window.converting);
     run->start();
@@ -276,12 +275,12 @@ TEST(TwoConversionRuns, AtOnceBothConvertEveryFile)
     };
     fill(long_, QStringLiteral("long"), 24);
     fill(short_, QStringLiteral("short"), 4);
-    ConversionRun first(std::make_unique<FakeConversionWindow>(long_), reports.reporter(),
-                        std::unique_ptr<TickSource>(new ManualTicks));
-    ConversionRun second(std::make_unique<FakeConversionWindow>(short_), reports.reporter(),
-                         std::unique_ptr<TickSource>(new ManualTicks));
-    QSignalSpy firstDone(&first, &ConversionRun::finished);
-    QSignalSpy secondDone(&second, &ConversionRun::finished);
+    QtConversionRun first(std::make_unique<FakeConversionWindow>(long_), reports.reporter(),
+                          std::unique_ptr<TickSource>(new ManualTicks));
+    QtConversionRun second(std::make_unique<FakeConversionWindow>(short_), reports.reporter(),
+                           std::unique_ptr<TickSource>(new ManualTicks));
+    QSignalSpy firstDone(&first, &QtConversionRun::finished);
+    QSignalSpy secondDone(&second, &QtConversionRun::finished);
     first.start();
     second.start();
     ASSERT_TRUE(!secondDone.isEmpty() || secondDone.wait(30000));

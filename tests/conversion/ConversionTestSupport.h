@@ -1,8 +1,7 @@
 #pragma once
 
-#include "conversion/ConversionWindow.h"
-#include "conversion/ProgressDisplay.h"
 #include "conversion/TickSource.h"
+#include "core/ConversionWindow.h"
 #include "core/Failure.h"
 #include "support/TempEnvironment.h"
 
@@ -36,13 +35,13 @@ public:
         value_ = std::clamp(value, 0, 100);
         values.append(value_);
     }
-    QString text() const override { return text_; }
-    void setText(const QString &text) override
+    std::string text() const override { return text_.toStdString(); }
+    void setText(const std::string &utf8) override
     {
-        text_ = text;
-        texts.append(text);
+        text_ = QString::fromStdString(utf8);
+        texts.append(text_);
         if (onText)
-            onText(text);
+            onText(text_);
     }
     QList<int> values;
     QStringList texts;
@@ -66,6 +65,8 @@ public:
         QString folder;
         QList<bool> busy; // every setBusy, in order
         QStringList messages;
+        QStringList details;  // the whole list behind each closing message
+        QList<bool> underWay; // every setRunUnderWay, in order
         RecordingBar bar;
         std::function<void(const QString &)> onMessage;
     };
@@ -75,21 +76,28 @@ public:
     bool isConverting() const override { return s_.converting; }
     void setConverting(bool converting) override { s_.converting = converting; }
     int rowCount() const override { return int(s_.rows.size()); }
-    QString rowText(int row) const override
+    std::string rowText(int row) const override
     {
         if (row < 1 || row > s_.rows.size())
             throw Failure("Invalid row");
-        return s_.rows[row - 1];
+        return s_.rows[row - 1].toStdString();
     }
     OutputPlace outputPlace() const override { return s_.place; }
-    QString outputFolder() const override { return s_.folder; }
+    std::string outputFolder() const override { return s_.folder.toStdString(); }
     void setBusy(bool busy) override { s_.busy.append(busy); }
     ProgressDisplay &progressBar() override { return s_.bar; }
-    void showMessage(const QString &text) override
+    void setRunUnderWay(bool underWay) override { s_.underWay.append(underWay); }
+    void showMessage(const std::string &utf8) override
     {
+        const QString text = QString::fromStdString(utf8);
         s_.messages.append(text);
         if (s_.onMessage)
             s_.onMessage(text);
+    }
+    void showClosingMessage(const std::string &text, const std::string &details) override
+    {
+        s_.details.append(QString::fromStdString(details));
+        showMessage(text);
     }
 
 private:

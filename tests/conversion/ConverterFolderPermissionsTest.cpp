@@ -1,6 +1,6 @@
 #include "ConversionTestSupport.h"
-#include "conversion/ConversionRun.h"
 #include "conversion/ConverterPayload.h"
+#include "conversion/QtConversionRun.h"
 #include "platform/PrivateInstall.h"
 #include "support/PcxFixture.h"
 #include "support/RecordedReports.h"
@@ -83,15 +83,15 @@ class ConverterFolderAsNobody : public ::testing::TestWithParam<FolderSetup>
 protected:
     ConverterFolderAsNobody()
     {
-        run = std::make_unique<ConversionRun>(std::make_unique<FakeConversionWindow>(window), reports.reporter(),
-                                              std::unique_ptr<TickSource>(new ManualTicks));
+        run = std::make_unique<QtConversionRun>(std::make_unique<FakeConversionWindow>(window), reports.reporter(),
+                                                std::unique_ptr<TickSource>(new ManualTicks));
     }
     TempEnvironment temp;
     ScriptedDialogs dialogs;
     RecordedReports reports;
     QTemporaryDir in;
     FakeConversionWindow::State window;
-    std::unique_ptr<ConversionRun> run;
+    std::unique_ptr<QtConversionRun> run;
 };
 
 TEST_P(ConverterFolderAsNobody, NothingRunsAndNothingInsideIsChangedAndEveryFileIsNamed)
@@ -116,7 +116,7 @@ TEST_P(ConverterFolderAsNobody, NothingRunsAndNothingInsideIsChangedAndEveryFile
 
     {
         const std::shared_ptr<void> condition = setup.duringRun();
-        QSignalSpy finished(run.get(), &ConversionRun::finished);
+        QSignalSpy finished(run.get(), &QtConversionRun::finished);
         run->start();
         ASSERT_TRUE(!finished.isEmpty() || finished.wait(30000));
     }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 
 #include <signal.h>
 
@@ -40,10 +41,8 @@ protected:
     }
 
     QTemporaryDir dir;
-    ManualTicks *ticks = new ManualTicks;
-    ShellAndWait shell{std::unique_ptr<TickSource>(ticks)};
+    ShellAndWait shell;
     QSignalSpy finished{&shell, &ShellAndWait::finished};
-    RecordingBar bar;
 };
 
 TEST_F(ShellAndWaitTest, PassesEachArgumentUnchangedAndRunsInTheCurrentFolder)
@@ -55,7 +54,7 @@ TEST_F(ShellAndWaitTest, PassesEachArgumentUnchangedAndRunsInTheCurrentFolder)
     const QStringList arguments{QStringLiteral("-out"), QStringLiteral("png"), QStringLiteral("-o"),
                                 QStringLiteral("/out/it's \"quoted\" $HOME `x` ; & | *.png"),
                                 QStringLiteral("/in/späce ünïcødé 写真 \\ back.pcx")};
-    shell.start(program, arguments, &bar, QStringLiteral("Processing: a.pcx"), 0, 1);
+    shell.start(program, arguments);
     const ProcessOutcome outcome = waitForOutcome(shell, finished);
     EXPECT_EQ(outcome.ending, ProcessOutcome::Ending::Exited);
     EXPECT_EQ(outcome.result, 0);
@@ -75,19 +74,14 @@ TEST_F(ShellAndWaitTest, ReportsTheExitCodeAndTheFirstErrorLine)
                QStringLiteral("echo 'ignored output'; echo \"pcx2png: $5: not a PCX file\" >&2; exit 3"));
     shell.start(program,
                 {QStringLiteral("-out"), QStringLiteral("png"), QStringLiteral("-o"), QStringLiteral("o.png"),
-                 QStringLiteral("in.pcx")},
-                &bar, QStringLiteral("Processing: in.pcx"), 100, 1);
+                 QStringLiteral("in.pcx")});
     const ProcessOutcome outcome = waitForOutcome(shell, finished);
     EXPECT_EQ(outcome.ending, ProcessOutcome::Ending::Exited);
     EXPECT_EQ(outcome.result, 3);
     EXPECT_EQ(outcome.errorLine, "pcx2png: in.pcx: not a PCX file");
-    // A process that ends at once needs no tick, and the text is put back.
-    EXPECT_EQ(bar.texts, QStringList{QStringLiteral("Processing: in.pcx")});
-    EXPECT_TRUE(bar.values.isEmpty());
-    EXPECT_FALSE(ticks->running);
 }
 
-TEST_F(ShellAndWaitTest, ProgramThatCannotStartGivesTheErrorValueAndLeavesTheBarAlone)
+TEST_F(ShellAndWaitTest, ProgramThatCannotStartGivesTheErrorValue)
 {
     const QString notExecutable = dir.filePath(QStringLiteral("plain"));
     QFile plain(notExecutable);
@@ -101,7 +95,7 @@ TEST_F(ShellAndWaitTest, ProgramThatCannotStartGivesTheErrorValueAndLeavesTheBar
         int errorNumber;
     };
     for (const Case &c : {Case{dir.filePath(QStringLiteral("missing/pcx2png")), ENOENT}, Case{notExecutable, EACCES}}) {
-        shell.start(c.program, {}, &bar, QStringLiteral("Processing: a.pcx"), 50, 2);
+        shell.start(c.program, {});
         const ProcessOutcome outcome = waitForOutcome(shell, finished);
         EXPECT_EQ(outcome.ending, ProcessOutcome::Ending::NotStarted) << c.program.toStdString();
         EXPECT_EQ(outcome.result, StartErrorValue(c.errorNumber));
@@ -109,48 +103,20 @@ TEST_F(ShellAndWaitTest, ProgramThatCannotStartGivesTheErrorValueAndLeavesTheBar
         EXPECT_FALSE(outcome.systemMessage.empty());
     }
     EXPECT_EQ(StartErrorValue(2), -2147221502);
-    EXPECT_TRUE(bar.texts.isEmpty());
-    EXPECT_TRUE(bar.values.isEmpty());
-}
 
-TEST_F(ShellAndWaitTest, TicksAnimateTheBarWhileTheProcessRunsAndTheTextIsRestoredAtTheEnd)
-{
-    const QString release = dir.filePath(QStringLiteral("release"));
-    const QString program =
-        script(QStringLiteral("slow"), QStringLiteral("while [ ! -e '%1' ]; do sleep 0.01; done; exit 0").arg(release));
-
-    struct Case {
-        QString savedText;
-        QString restoredText;
-    };
-    for (const Case &c : {Case{QStringLiteral("Processing: b.pcx"), QStringLiteral("Processing: b.pcx")},
-                          Case{QString(), QStringLiteral("Progress Bar")}}) {
-        QFile::remove(release);
-        bar.texts.clear();
-        bar.values.clear();
-        shell.start(program, {}, &bar, c.savedText, 25, 4);
-        ASSERT_TRUE(ticks->running);
-
-        ticks->fire(49);
-        EXPECT_TRUE(bar.texts.isEmpty()) << "quiet for the first 49 ticks";
-        ticks->fire(1);
-        const QString prefix = c.savedText.isEmpty() ? QString() : c.savedText + QStringLiteral(", ");
-        EXPECT_EQ(bar.texts.last(), prefix + QStringLiteral("Please wait.. 0"));
-        EXPECT_EQ(bar.values, QList<int>{25});
-        ticks->fire(12);
-        EXPECT_EQ(bar.texts.last(), prefix + QStringLiteral("Please wait.. 12"));
-        ticks->fire(150 - 12);
-        EXPECT_EQ(bar.values, (QList<int>{25, 27}));
-        ticks->fire(150 * 20);
-        EXPECT_EQ(bar.values.last(), 48) << "never past the file's share";
-        EXPECT_TRUE(shell.isRunning());
-
-        QFile(release).open(QIODevice::WriteOnly);
-        const ProcessOutcome outcome = waitForOutcome(shell, finished);
-        EXPECT_EQ(outcome.result, 0);
-        EXPECT_EQ(bar.texts.last(), c.restoredText);
-        EXPECT_EQ(bar.value(), 48) << "the bar's value is left where the animation put it";
-    }
+    // Through the core's service interface the same ending reaches the callback, never from inside start().
+    struct Missing final : InstalledConverter {
+        std::string path;
+        std::string launchPath() const override { return path; }
+    } missing;
+    missing.path = dir.filePath(QStringLiteral("missing/pcx2png")).toStdString();
+    std::optional<ProcessOutcome> ended;
+    static_cast<ConverterProcess &>(shell).start(missing, {}, [&](const ProcessOutcome &o) { ended = o; });
+    EXPECT_FALSE(ended.has_value());
+    waitForOutcome(shell, finished);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->ending, ProcessOutcome::Ending::NotStarted);
+    EXPECT_EQ(ended->result, StartErrorValue(ENOENT));
 }
 
 TEST_F(ShellAndWaitTest, StopAsksTheProcessToEndAndReportsNothing)
@@ -161,7 +127,7 @@ TEST_F(ShellAndWaitTest, StopAsksTheProcessToEndAndReportsNothing)
         QStringLiteral("stubborn"),
         QStringLiteral("echo $$ > '%1'; trap 'echo term > \"%2\"; exit 143' TERM; while true; do sleep 0.01; done")
             .arg(pidFile, termFile));
-    shell.start(program, {}, &bar, QStringLiteral("Processing: c.pcx"), 0, 1);
+    shell.start(program, {});
     for (int waited = 0; waited < 5000 && QFileInfo(pidFile).size() == 0; waited += 10)
         QTest::qWait(10);
     QFile file(pidFile);

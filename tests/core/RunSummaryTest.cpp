@@ -93,3 +93,38 @@ TEST(RunSummary, ListsAtMostTwentyFilesThenHowManyMore)
     EXPECT_EQ(lines[22], std::string("/in/20.pcx: cannot open"));
     EXPECT_EQ(lines[23], std::string("and 3 more."));
 }
+
+TEST(RunSummary, DetailsNameEveryFileWhereTheMessageStopsAtTwenty)
+{
+    RunSummary summary;
+    for (int i = 1; i <= 60; ++i)
+        summary.record("/in/" + std::to_string(i) + ".pcx", "/out/" + std::to_string(i) + ".png",
+                       exited(2, "pcx2png: /in/" + std::to_string(i) + ".pcx: cannot open"));
+    summary.record(std::string("/in/cut.pcx"), std::string("/out/cut.png"),
+                   exited(6, std::string("pcx2png: /in/cut.pcx: truncated pixel data")));
+    EXPECT_TRUE(summary.message().ends_with("/in/20.pcx: cannot open\nand 40 more.\n\n"
+                                            "1 file was converted with a warning (the PNG holds what could be read):\n"
+                                            "/in/cut.pcx: truncated pixel data"))
+        << summary.message();
+
+    std::string expected = "60 of 61 files could not be converted:";
+    for (int i = 1; i <= 60; ++i)
+        expected += "\n/in/" + std::to_string(i) + ".pcx: cannot open";
+    expected += "\n\n1 file was converted with a warning (the PNG holds what could be read):\n"
+                "/in/cut.pcx: truncated pixel data";
+    EXPECT_EQ(summary.details(), expected);
+}
+
+TEST(RunSummary, AStoppedRunSaysStoppedAndNamesWhatWasNotConverted)
+{
+    RunSummary summary;
+    summary.record(std::string("/in/a.pcx"), std::string("/out/a.png"), exited(0));
+    summary.recordStopped(std::string("/in/b.pcx"));
+    summary.recordStopped(std::string("/in/c.pcx"));
+    EXPECT_EQ(summary.message(),
+              std::string("Stopped.\n\n"
+                          "The run was stopped; 2 files not converted:\n"
+                          "/in/b.pcx\n"
+                          "/in/c.pcx"));
+    EXPECT_TRUE(RunSummary().details().empty()) << "nothing to list behind a plain \"Done.\"";
+}

@@ -1,5 +1,9 @@
+// The sample files at the Qt window's edge: the scrambled record in the settings store, the
+// question after a load and the folder it opens. The rules themselves are tested in the core.
 #include "filelist/SampleFiles.h"
 
+#include "core/SampleFiles.h"
+#include "core/TextScramble.h"
 #include "filelist/FileListModel.h"
 #include "helpers/ApplicationTitle.h"
 #include "platform/SettingsStore.h"
@@ -11,31 +15,19 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
-const QString key = QStringLiteral("quelbrin");
 const QString question = QStringLiteral("Would you like this software to open the folder where these sample files are "
                                         "stored (so that you can view them before working with them)?");
 
-TEST(TextScramble, AddsTheKeyBytesAndRepeatsTheKey)
+QString unscrambled(const QString &stored)
 {
-    const QString scrambled = ScrambleText("abc", key);
-    ASSERT_EQ(scrambled.size(), 3);
-    EXPECT_EQ(scrambled[0].unicode(), 'a' + 'q'); // 97 + 113 = 210
-    EXPECT_EQ(scrambled[1].unicode(), 'b' + 'u'); // 98 + 117 = 215
-    EXPECT_EQ(scrambled[2].unicode(), 'c' + 'e'); // 99 + 101 = 200
-    EXPECT_EQ(UnscrambleText(scrambled, key), "abc");
-
-    // Past the key's eighth character the key starts again.
-    const QString long9 = ScrambleText("aaaaaaaaa", key);
-    EXPECT_EQ(long9[8], long9[0]);
-    // Sums above 255 wrap by 255, so every result stays from 1 to 255.
-    const QString high = ScrambleText(QString::fromLatin1("\xff"), key); // UTF-8: C3 BF
-    EXPECT_EQ(high[0].unicode(), 0xC3 + 'q' - 255);
-    EXPECT_EQ(high[1].unicode(), 0xBF + 'u' - 255);
+    return QString::fromStdString(UnscrambleText(stored.toStdString(), SampleScrambleKey));
 }
 
-TEST(TextScramble, EveryPathRoundTripsEvenThroughTheStore)
+TEST(TextScramble, EveryPathRoundTripsThroughTheStore)
 {
     TempSettings settings;
     const QStringList texts = {
@@ -46,13 +38,10 @@ TEST(TextScramble, EveryPathRoundTripsEvenThroughTheStore)
         QString(300, QChar(0x00e9)),
     };
     for (const QString &text : texts) {
-        const QString scrambled = ScrambleText(text, key);
-        for (QChar c : scrambled)
-            ASSERT_TRUE(c.unicode() >= 1 && c.unicode() <= 255);
-        EXPECT_EQ(UnscrambleText(scrambled, key), text);
+        const QString scrambled = QString::fromStdString(ScrambleText(text.toStdString(), SampleScrambleKey));
         WriteSetting("Snapshot", scrambled);
         EXPECT_EQ(ReadSetting("Snapshot", "<absent>"), scrambled) << text.toStdString();
-        EXPECT_EQ(UnscrambleText(ReadSetting("Snapshot", {}), key), text);
+        EXPECT_EQ(unscrambled(ReadSetting("Snapshot", {})), text);
     }
 }
 
@@ -71,12 +60,6 @@ protected:
             result.append(list.text(row));
         return result;
     }
-    QStringList sortedRows() const
-    {
-        QStringList r = rows();
-        r.sort();
-        return r;
-    }
 };
 
 TEST_F(SampleFiles, RecordsFullPathsScrambled)
@@ -85,35 +68,34 @@ TEST_F(SampleFiles, RecordsFullPathsScrambled)
     const QString b = program.file("Samples/ü b.pcx");
     program.folder("Samples/folder"); // folders are no samples
     RecordSampleFiles(program.root());
-    QStringList recorded = UnscrambleText(ReadSetting("Snapshot", {}), key).split('|');
-    recorded.sort();
-    EXPECT_EQ(recorded, QStringList({a, b}));
-    EXPECT_NE(ReadSetting("Snapshot", {}), recorded.join('|')); // not stored in the clear
+    EXPECT_EQ(unscrambled(ReadSetting("Snapshot", {})), a + "|" + b);
+    EXPECT_NE(ReadSetting("Snapshot", {}), a + "|" + b); // not stored in the clear
 }
 
-TEST_F(SampleFiles, EmptyOrMissingSamplesFolderRecordsEmptyText)
+TEST_F(SampleFiles, EmptySamplesFolderRecordsEmptyTextAndLoadingAsksNothing)
 {
-    RecordSampleFiles(program.root());
-    EXPECT_EQ(ReadSetting("Snapshot", "<absent>"), "");
     program.folder("Samples");
     RecordSampleFiles(program.root());
     EXPECT_EQ(ReadSetting("Snapshot", "<absent>"), "");
 
     LoadSampleFiles(list, nullptr, program.root());
     EXPECT_EQ(list.count(), 0);
-    EXPECT_EQ(dialogs.messages().size(), 1); // the question comes all the same
+    EXPECT_TRUE(dialogs.shown.isEmpty()); // nothing added: no question
 }
 
-TEST_F(SampleFiles, LoadingTwiceAddsOnceAndAsksEachTime)
+TEST_F(SampleFiles, AsksOnlyWhenALoadAddedSomething)
 {
     const QString a = program.file("Samples/a.pcx");
     const QString b = program.file("Samples/b.pcx");
     RecordSampleFiles(program.root());
 
     LoadSampleFiles(list, nullptr, program.root());
-    EXPECT_EQ(sortedRows(), QStringList({a, b}));
-    LoadSampleFiles(list, nullptr, program.root());
-    EXPECT_EQ(sortedRows(), QStringList({a, b}));
+    EXPECT_EQ(rows(), QStringList({a, b}));
+    LoadSampleFiles(list, nullptr, program.root()); // adds nothing
+    EXPECT_EQ(rows(), QStringList({a, b}));
+    list.removeRow(1);
+    LoadSampleFiles(list, nullptr, program.root()); // a comes back
+    EXPECT_EQ(rows(), QStringList({b, a}));
 
     const auto messages = dialogs.messages();
     ASSERT_EQ(messages.size(), 2);
@@ -125,33 +107,32 @@ TEST_F(SampleFiles, LoadingTwiceAddsOnceAndAsksEachTime)
     }
 }
 
-TEST_F(SampleFiles, RemovedRowsComeBackAndOnlyExactTextsCount)
+TEST_F(SampleFiles, ARecordFromAGoneCopyIsMadeAgainFromTheSamplesHere)
 {
-    const QString a = program.file("Samples/a.pcx");
-    RecordSampleFiles(program.root());
-    list.append(a.toUpper()); // differs only in letter case
-    list.append("/elsewhere/x.pcx");
-    LoadSampleFiles(list, nullptr, program.root());
-    EXPECT_EQ(rows(), QStringList({a.toUpper(), "/elsewhere/x.pcx", a}));
+    auto buildFolder = std::make_unique<TempTree>();
+    buildFolder->file("Samples/a.pcx");
+    RecordSampleFiles(buildFolder->root()); // the first start, in another copy
+    buildFolder.reset();                    // that copy is gone
 
-    list.removeRow(3);
+    const QString a = program.file("Samples/a.pcx");
+    const QString c = program.file("Samples/c.pcx");
     LoadSampleFiles(list, nullptr, program.root());
-    EXPECT_EQ(rows().last(), a);
-    EXPECT_TRUE(ListHasFile(list, a));
-    EXPECT_FALSE(ListHasFile(list, a + "x"));
+    EXPECT_EQ(rows(), QStringList({a, c}));
+    EXPECT_EQ(unscrambled(ReadSetting("Snapshot", {})), a + "|" + c); // recorded again
+    EXPECT_EQ(dialogs.messages().size(), 1);
 }
 
-TEST_F(SampleFiles, GoneFilesAndAbsentSettingAddNothing)
+TEST_F(SampleFiles, NothingRecordedFallsBackToTheSamplesHere)
 {
-    LoadSampleFiles(list, nullptr, program.root()); // nothing recorded: reads "False"
+    LoadSampleFiles(list, nullptr, program.root()); // no setting (reads "False", no file) and no samples
     EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(ReadSetting("Snapshot", "<absent>"), "");
+    EXPECT_TRUE(dialogs.shown.isEmpty());
 
-    const QString a = program.file("Samples/a.pcx");
-    const QString b = program.file("Samples/b.pcx");
-    RecordSampleFiles(program.root());
-    QFile::remove(b);
+    const QString a = program.file("Samples/a.pcx"); // samples arrive; the record is still empty
     LoadSampleFiles(list, nullptr, program.root());
     EXPECT_EQ(rows(), QStringList({a}));
+    EXPECT_EQ(unscrambled(ReadSetting("Snapshot", {})), a);
 }
 
 TEST_F(SampleFiles, YesOpensTheSamplesFolder)
@@ -160,6 +141,7 @@ TEST_F(SampleFiles, YesOpensTheSamplesFolder)
     RecordSampleFiles(program.root());
     dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes);
     LoadSampleFiles(list, nullptr, program.root());
+    list.clear();
     LoadSampleFiles(list, nullptr, program.root()); // No: nothing opens
     QStringList opened;
     for (const auto &s : dialogs.shown)

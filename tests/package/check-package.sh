@@ -50,6 +50,23 @@ for lib in libqt6widgets6 libstdc++6 libc6; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 ok "control: $(field Package) $(field Version) $(field Architecture); Depends: $depends"
+# Description: a synopsis line (short, no sentence: no article, no package name, no full stop),
+# then the extended description exactly as cmake/package-description.txt words it, every mark of
+# punctuation kept (a lost ";" once ran two sentences into one).
+description=$(field Description)
+synopsis=$(head -n1 <<<"$description")
+if [ -z "$synopsis" ] || [ ${#synopsis} -gt 80 ] || [[ "$synopsis" == *. ]] ||
+  grep -qiE '^(a|an|the|valdremo)\b' <<<"$synopsis"; then
+  fail "Description's synopsis line: '$synopsis'"
+fi
+source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+expected=$(sed 's/^$/./; s/^/ /' "$source_dir/cmake/package-description.txt")
+if [ "$(tail -n +2 <<<"$description")" = "$expected" ]; then
+  ok "Description: '$synopsis' and $(wc -l <<<"$expected") lines as written"
+else
+  fail "extended Description differs from cmake/package-description.txt:"
+  diff <(tail -n +2 <<<"$description") <(echo "$expected")
+fi
 
 # ---- File list ----
 dpkg-deb -c "$deb" | awk '{ print $1, $6, $7, $8 }' >"$work/list"
@@ -108,9 +125,65 @@ done
 ok "thumbnailer structure"
 
 metainfo="$root/usr/share/metainfo/example.kavrintel.valdremo.metainfo.xml"
-if appstreamcli validate --no-net "$metainfo"; then ok "appstreamcli validate"; else fail "appstreamcli validate"; fi
-grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release entry for $version"
-grep -q '<screenshot' "$metainfo" || fail "metainfo has no screenshot"
+if appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1; then
+  ok "appstreamcli validate --pedantic"
+else
+  fail "appstreamcli validate --pedantic: $(cat "$work/appstream.log")"
+fi
+# Every remark but one fails the check, warnings and pedantic ones included. The one: the id's
+# top label is "example", the reserved name the maker's address uses, which is no top-level
+# domain appstreamcli knows; the id is still the reverse of the maker's domain (below).
+remarks=$(grep -E '^[EWIP]: ' "$work/appstream.log" | grep -vE '^I: [^ ]+ cid-maybe-not-rdns example\.')
+[ -z "$remarks" ] || fail "appstreamcli remarks: $remarks"
+# The id is the reverse of the home page's domain, followed by the program's name, and it names
+# the file; the home page is the one the control file and the program itself give.
+homepage=$(sed -n 's|.*<url type="homepage">\(.*\)</url>.*|\1|p' "$metainfo")
+domain=$(sed -E 's|^https://(www\.)?([^/]+)/.*|\2|' <<<"$homepage")
+id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$metainfo")
+want_id="$(tr . '\n' <<<"$domain" | tac | paste -sd.).valdremo"
+[ "$id" = "$want_id" ] || fail "metainfo id '$id' is not the reverse of $domain ($want_id)"
+[ "$(basename "$metainfo")" = "$id.metainfo.xml" ] || fail "metainfo file $(basename "$metainfo") is not named after $id"
+[ "$(field Homepage)" = "$homepage" ] || fail "control Homepage '$(field Homepage)' is not the metainfo's $homepage"
+grep -qaF "$homepage" "$root/usr/lib/valdremo/valdremo" || fail "valdremo does not open $homepage"
+# The screenshot lies under the home page, and the image the home page serves there is in the tree.
+screenshot=$(sed -n 's|.*<image[^>]*>\(.*\)</image>.*|\1|p' "$metainfo")
+[[ "$screenshot" == "$homepage"screenshots/?* ]] || fail "screenshot '$screenshot' is not under $homepage"
+shipped="$source_dir/resources/screenshots/${screenshot#"$homepage"screenshots/}"
+if pngtopnm "$shipped" >"$work/shot.pnm" 2>/dev/null; then
+  size=$(pnmfile "$work/shot.pnm" | grep -oE '[0-9]+ by [0-9]+' | sed 's/ by /x/')
+  grep -q "width=\"${size%x*}\" height=\"${size#*x}\"" "$metainfo" ||
+    fail "metainfo gives another size than the screenshot's $size"
+else
+  fail "no screenshot image $shipped"
+fi
+ok "metainfo id $id, home page $homepage, screenshot $screenshot"
+# The release: this version, dated by the last commit (or SOURCE_DATE_EPOCH), as are the manual pages.
+release_date=$(sed -n "s|.*<release version=\"$version\" date=\"\([^\"]*\)\".*|\1|p" "$metainfo")
+if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+  epoch=$SOURCE_DATE_EPOCH
+else
+  epoch=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null)
+fi
+if [ -z "$release_date" ]; then
+  fail "metainfo has no release entry for $version"
+elif [ -z "$epoch" ]; then
+  echo "note: no commit to date the release by; it says $release_date"
+elif [ "$release_date" = "$(date -u -d "@$epoch" +%F)" ]; then
+  ok "release $version dated $release_date"
+else
+  fail "release dated $release_date, the last commit $(date -u -d "@$epoch" +%F)"
+fi
+# Stamped with another date, the files say that date: none is fixed in the sources.
+stamped="$work/stamped"
+mkdir -p "$stamped"
+SOURCE_DATE_EPOCH=946684800 cmake -DSOURCE_DIR="$source_dir" -DVERSION="$version" -DOUTPUT_DIR="$stamped" \
+  -DFILES="$(basename "$metainfo"),man/valdremo.1,man/pcx2png.1" -P "$source_dir/resources/StampReleaseDate.cmake"
+grep -q "<release version=\"$version\" date=\"2000-01-01\"" "$stamped/$(basename "$metainfo")" ||
+  fail "metainfo stamped on 2000-01-01 says $(grep -o '<release [^>]*>' "$stamped/$(basename "$metainfo")")"
+for page in valdremo pcx2png; do
+  grep -q '^\.TH [A-Z0-9]* 1 "January 2000"' "$stamped/man/$page.1" ||
+    fail "$page.1 stamped on 2000-01-01 says $(head -n1 "$stamped/man/$page.1")"
+done
 
 # ---- Manual pages: render without warnings, and name every option of --help ----
 pcx2png="$root/usr/bin/pcx2png"
@@ -123,6 +196,8 @@ for page in valdremo pcx2png; do
     fail "man -l $page.1.gz: $(cat "$work/$page.err")"
   fi
 done
+# The program opens its home page now and then; its manual page must say so, naming the address.
+grep -qF "$homepage" "$work/valdremo.txt" || fail "valdremo.1 does not name the home page $homepage it opens"
 help_options() {
   # Option words of the help's "Options:" lines ("  -o OUTPUT", "  -h, --help", "  --size N").
   sed -n '/^Options:/,/^$/p' | grep -oE '^ +-[^ ]+(, -[^ ]+)?' | tr ',' '\n' | tr -d ' '

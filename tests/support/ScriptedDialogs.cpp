@@ -1,5 +1,16 @@
 #include "support/ScriptedDialogs.h"
 
+#include "helpers/Utf8Lists.h"
+
+#include <QUrl>
+
+namespace {
+QString qt(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+} // namespace
+
 ScriptedDialogs::ScriptedDialogs()
 {
     setDialogs(this);
@@ -19,10 +30,10 @@ QList<ScriptedDialogs::Shown> ScriptedDialogs::messages() const
     return result;
 }
 
-Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &text, const QString &caption, Buttons buttons,
+Dialogs::Answer ScriptedDialogs::message(const std::string &text, const std::string &caption, Buttons buttons,
                                          Icon icon)
 {
-    Shown s{Shown::Message, text, caption, buttons, icon, {}};
+    Shown s{Shown::Message, qt(text), qt(caption), buttons, icon, {}, {}};
     shown.append(s);
     if (onMessage)
         onMessage(s);
@@ -31,25 +42,38 @@ Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &text, const Q
     return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
 }
 
-QString ScriptedDialogs::input(QWidget *, const QString &prompt, const QString &title, const QString &defaultAnswer)
+void ScriptedDialogs::messageWithDetails(const std::string &text, const std::string &details,
+                                         const std::string &caption)
 {
-    shown.append({Shown::Input, prompt, title, Buttons::Ok, Icon::None, defaultAnswer});
-    return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
+    Shown s{Shown::Message, qt(text), qt(caption), Buttons::Ok, Icon::None, {}, qt(details)};
+    shown.append(s);
+    if (onMessage)
+        onMessage(s);
+    if (!messageAnswers.isEmpty())
+        messageAnswers.dequeue();
 }
 
-QStringList ScriptedDialogs::openFiles(QWidget *, const QString &title, const QString &filter)
+std::string ScriptedDialogs::input(const std::string &prompt, const std::string &title,
+                                   const std::string &defaultAnswer)
 {
-    shown.append({Shown::OpenFiles, title, filter, Buttons::Ok, Icon::None, {}});
-    return openFilesAnswers.isEmpty() ? QStringList() : openFilesAnswers.dequeue();
+    shown.append({Shown::Input, qt(prompt), qt(title), Buttons::Ok, Icon::None, qt(defaultAnswer), {}});
+    return inputAnswers.isEmpty() ? std::string() : inputAnswers.dequeue().toStdString();
 }
 
-QString ScriptedDialogs::pickFolder(QWidget *, const QString &title, const QString &startFolder)
+std::vector<std::string> ScriptedDialogs::openFiles(const std::string &title, const std::string &filter)
 {
-    shown.append({Shown::PickFolder, title, {}, Buttons::Ok, Icon::None, startFolder});
-    return pickFolderAnswers.isEmpty() ? QString() : pickFolderAnswers.dequeue();
+    shown.append({Shown::OpenFiles, qt(title), qt(filter), Buttons::Ok, Icon::None, {}, {}});
+    return openFilesAnswers.isEmpty() ? std::vector<std::string>() : Utf8List(openFilesAnswers.dequeue());
 }
 
-void ScriptedDialogs::openExternally(const QUrl &url)
+std::string ScriptedDialogs::pickFolder(const std::string &title, const std::string &startFolder)
 {
-    shown.append({Shown::OpenExternally, url.toString(), {}, Buttons::Ok, Icon::None, {}});
+    shown.append({Shown::PickFolder, qt(title), {}, Buttons::Ok, Icon::None, qt(startFolder), {}});
+    return pickFolderAnswers.isEmpty() ? std::string() : pickFolderAnswers.dequeue().toStdString();
+}
+
+void ScriptedDialogs::openExternally(const std::string &target)
+{
+    const QUrl url = IsWebAddress(target) ? QUrl(qt(target)) : QUrl::fromLocalFile(qt(target));
+    shown.append({Shown::OpenExternally, url.toString(), {}, Buttons::Ok, Icon::None, {}, {}});
 }

@@ -8,7 +8,8 @@
 
 #include <functional>
 
-// Answers the program's dialogs from a script and records every one it was asked.
+// Answers the program's dialogs from a script and records every one it was asked, in Qt's text
+// for the Qt tests' comparisons.
 // Installed for its lifetime; unscripted questions get a harmless answer (OK / No / cancel).
 class ScriptedDialogs final : public Dialogs
 {
@@ -19,7 +20,8 @@ public:
         QString caption; // message caption or input title
         Buttons buttons = Buttons::Ok;
         Icon icon = Icon::None;
-        QString start; // input default answer or picker start folder
+        QString start;   // input default answer or picker start folder
+        QString details; // the details area of a message box
     };
 
     ScriptedDialogs();
@@ -35,9 +37,11 @@ public:
     QList<Shown> shown;
     QList<Shown> messages() const; // only the message boxes
 
-    Answer message(QWidget *owner, const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
-    QString input(QWidget *owner, const QString &prompt, const QString &title, const QString &defaultAnswer) override;
-    QStringList openFiles(QWidget *owner, const QString &title, const QString &filter) override;
-    QString pickFolder(QWidget *owner, const QString &title, const QString &startFolder) override;
-    void openExternally(const QUrl &url) override;
+    Answer message(const std::string &text, const std::string &caption, Buttons buttons, Icon icon) override;
+    void messageWithDetails(const std::string &text, const std::string &details, const std::string &caption) override;
+    std::string input(const std::string &prompt, const std::string &title, const std::string &defaultAnswer) override;
+    std::vector<std::string> openFiles(const std::string &title, const std::string &filter) override;
+    std::string pickFolder(const std::string &title, const std::string &startFolder) override;
+    // Recorded as the URL the desktop is handed: the web address, or file: and the local path.
+    void openExternally(const std::string &target) override;
 };

@@ -1,39 +1,41 @@
-#include "filelist/RowDrag.h"
+#include "core/RowDrag.h"
 
-#include "filelist/FileListModel.h"
+#include "core/FileList.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
-QStringList texts(const FileListModel &list)
+using Rows = std::vector<std::string>;
+
+FileList listOf(const Rows &rows)
 {
-    QStringList result;
-    for (int row = 1; row <= list.count(); ++row)
-        result.append(list.text(row));
-    return result;
+    FileList list;
+    list.append(rows);
+    return list;
 }
 
 TEST(RowDrag, DraggingRowOneOverTwoThreeFourCarriesItToFour)
 {
-    FileListModel list;
-    list.append(QStringList{"/a", "/b", "/c", "/d", "/e"});
+    FileList list = listOf({"/a", "/b", "/c", "/d", "/e"});
     int source = 1;
     for (int target : {2, 3, 4})
         EXPECT_TRUE(ExchangeRowTexts(list, source, target));
-    EXPECT_EQ(texts(list), QStringList({"/b", "/c", "/d", "/a", "/e"}));
+    EXPECT_EQ(list.rows(), Rows({"/b", "/c", "/d", "/a", "/e"}));
     EXPECT_EQ(source, 4);
     // and back up again
     for (int target : {3, 2})
         EXPECT_TRUE(ExchangeRowTexts(list, source, target));
-    EXPECT_EQ(texts(list), QStringList({"/b", "/a", "/c", "/d", "/e"}));
+    EXPECT_EQ(list.rows(), Rows({"/b", "/a", "/c", "/d", "/e"}));
     EXPECT_EQ(source, 2);
 }
 
 TEST(RowDrag, EqualTextsAndMissingRowsNeverExchange)
 {
-    FileListModel list;
-    list.append(QStringList{"/same", "/other", "/same"});
+    FileList list = listOf({"/same", "/other", "/same"});
     int source = 1;
     EXPECT_FALSE(ExchangeRowTexts(list, source, 3)); // the same path in two rows
     EXPECT_FALSE(ExchangeRowTexts(list, source, 1)); // over itself
@@ -42,7 +44,7 @@ TEST(RowDrag, EqualTextsAndMissingRowsNeverExchange)
     EXPECT_EQ(source, 1);
     int none = 0;
     EXPECT_FALSE(ExchangeRowTexts(list, none, 2));
-    EXPECT_EQ(texts(list), QStringList({"/same", "/other", "/same"}));
+    EXPECT_EQ(list.rows(), Rows({"/same", "/other", "/same"}));
 }
 
 TEST(RowDrag, ScrollsOnlyOutsideTheQuietBand)

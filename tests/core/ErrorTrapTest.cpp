@@ -3,40 +3,59 @@
 #include "core/ErrorTrap.h"
 
 #include "core/Failure.h"
-#include "support/RecordedReports.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
-const QString tag = QStringLiteral("Ostrivo2021/08/31.Form1.PushButton9_Click");
+const std::string tag = "Ostrivo2021/08/31.Form1.PushButton9_Click";
+
+// Keeps every report the trap hands over.
+struct RecordedReports {
+    struct Report {
+        std::string procedureTag;
+        std::string description;
+        int lineLabel = 0;
+    };
+
+    FailureReporter reporter()
+    {
+        return [this](const std::string &procedureTag, const std::string &description, int lineLabel) {
+            list.push_back({procedureTag, description, lineLabel});
+        };
+    }
+
+    std::vector<Report> list;
+};
 } // namespace
 
 TEST(ErrorTrapTest, FailingStatementIsReportedAndTheNextOneRuns)
 {
     RecordedReports reports;
-    ErrorTrap trap(tag.toStdString(), reports.reporter());
-    QStringList ran;
-    QString kept = QStringLiteral("before");
+    ErrorTrap trap(tag, reports.reporter());
+    std::vector<std::string> ran;
+    std::string kept = "before";
 
-    EXPECT_TRUE(trap.run(100, [&] { ran << "100"; }));
+    EXPECT_TRUE(trap.run(100, [&] { ran.push_back("100"); }));
     EXPECT_FALSE(trap.run(102, [&] {
         throw Failure("Path not found", ErrorNumber::PathNotFound);
-        kept = QStringLiteral("assigned");
+        kept = "assigned";
     }));
     EXPECT_FALSE(trap.run(104, [&] { throw std::runtime_error("disk on fire"); }));
     EXPECT_FALSE(trap.run(106, [&] { throw 42; }));
-    EXPECT_TRUE(trap.run(108, [&] { ran << "108"; }));
+    EXPECT_TRUE(trap.run(108, [&] { ran.push_back("108"); }));
 
-    EXPECT_EQ(ran, QStringList({"100", "108"}));
-    EXPECT_EQ(kept, QStringLiteral("before")); // the failed statement produced nothing
-    ASSERT_EQ(reports.list.size(), 3);
+    EXPECT_EQ(ran, std::vector<std::string>({"100", "108"}));
+    EXPECT_EQ(kept, "before"); // the failed statement produced nothing
+    ASSERT_EQ(reports.list.size(), 3u);
     const struct {
-        QString description;
+        std::string description;
         int label;
     } expected[] = {{"Path not found", 102}, {"disk on fire", 104}, {"Unknown error", 106}};
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(reports.list[i].procedureTag, tag);
         EXPECT_EQ(reports.list[i].description, expected[i].description);
         EXPECT_EQ(reports.list[i].lineLabel, expected[i].label);
@@ -46,14 +65,14 @@ TEST(ErrorTrapTest, FailingStatementIsReportedAndTheNextOneRuns)
 TEST(ErrorTrapTest, FailingDecisionTestTakesTheTrueBranch)
 {
     RecordedReports reports;
-    ErrorTrap trap(tag.toStdString(), reports.reporter());
+    ErrorTrap trap(tag, reports.reporter());
     EXPECT_TRUE(trap.test(142, [] { return true; }));
     EXPECT_FALSE(trap.test(142, [] { return false; }));
-    EXPECT_TRUE(reports.list.isEmpty());
+    EXPECT_TRUE(reports.list.empty());
 
     EXPECT_TRUE(trap.test(142, []() -> bool { throw Failure("Object required"); }));
-    ASSERT_EQ(reports.list.size(), 1);
-    EXPECT_EQ(reports.list[0].description, QStringLiteral("Object required"));
+    ASSERT_EQ(reports.list.size(), 1u);
+    EXPECT_EQ(reports.list[0].description, "Object required");
     EXPECT_EQ(reports.list[0].lineLabel, 142);
 }
 
@@ -70,7 +89,7 @@ TEST(ErrorTrapTest, LoopGoesOnAfterAFailingPass)
         trap.run(112, [&] { ++passes; });
     }
     EXPECT_EQ(passes, 4);
-    EXPECT_EQ(reports.list.size(), 2);
+    EXPECT_EQ(reports.list.size(), 2u);
 }
 
 TEST(ErrorTrapTest, QuietTrapSkipsTheFailingStatementAndCountsAFailingTestAsNotPassed)

@@ -1,6 +1,6 @@
 #pragma once
 
-class FileListModel;
+class FileList;
 
 // Moving a row by dragging with the button held: the dragged text trades places with the row
 // under the pointer, one row at a time.
@@ -8,7 +8,7 @@ class FileListModel;
 // Exchanges the texts of dragSourceRow and target (both 1-based) and makes target the new drag
 // source. Nothing happens, and false is returned, when either row is missing or the two texts are
 // equal (two rows with the same path never trade places).
-bool ExchangeRowTexts(FileListModel &list, int &dragSourceRow, int target);
+bool ExchangeRowTexts(FileList &list, int &dragSourceRow, int target);
 
 // The pointer heights on the screen between which a drag never scrolls the list; the window
 // knows where they lie.

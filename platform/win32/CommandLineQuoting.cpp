@@ -1,4 +1,4 @@
-#include "CommandLineQuoting.h"
+#include "platform/win32/CommandLineQuoting.h"
 
 std::wstring QuoteArgument(const std::wstring &argument)
 {

@@ -1,16 +1,16 @@
-#include "filelist/RowDrag.h"
+#include "core/RowDrag.h"
 
-#include "filelist/FileListModel.h"
+#include "core/FileList.h"
 
-bool ExchangeRowTexts(FileListModel &list, int &dragSourceRow, int target)
+bool ExchangeRowTexts(FileList &list, int &dragSourceRow, int target)
 {
     if (dragSourceRow < 1 || dragSourceRow > list.count() || target < 1 || target > list.count())
         return false;
-    const QString dragged = list.text(dragSourceRow);
+    std::string dragged = list.text(dragSourceRow);
     if (list.text(target) == dragged)
         return false;
     list.setText(dragSourceRow, list.text(target));
-    list.setText(target, dragged);
+    list.setText(target, std::move(dragged));
     dragSourceRow = target;
     return true;
 }

@@ -1,13 +1,16 @@
 // The caption of the program's message boxes, made from the product name.
-#include "helpers/ApplicationTitle.h"
+#include "core/ApplicationTitle.h"
+
+#include "core/Utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 
 TEST(ApplicationTitleTest, DropsTheLastWordAndKeepsAtMostFortyCharacters)
 {
-    const std::pair<QString, QString> cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         {"Valdremo", "Valdremo"}, // no blank: nothing to drop
         {"Valdremo Converter", "Valdremo"},
         {"Valdremo PCX to PNG Converter", "Valdremo PCX to PNG"},
@@ -15,11 +18,13 @@ TEST(ApplicationTitleTest, DropsTheLastWordAndKeepsAtMostFortyCharacters)
          "Extraordinarily Long Product Name That"}, // cut twice more until it fits
         {"Averyveryveryveryveryveryveryverylongname Pro", "Averyveryveryveryveryveryveryverylongnam"},
         {"Averyveryveryveryveryveryveryveryverylongname", "Averyveryveryveryveryveryveryveryverylon"},
+        // Characters, not bytes, count; a clip never splits one (😀 is two UTF-16 units).
+        {"Ääääääääääääääääääääääääääääääääääääääääää", "Ääääääääääääääääääääääääääääääääääääääää"},
+        {"Valdremoooooooooooooooooooooooooooooooo😀x", "Valdremoooooooooooooooooooooooooooooooo"},
     };
     for (const auto &[product, title] : cases) {
-        EXPECT_EQ(ApplicationTitleFor(product), title) << product.toStdString();
-        EXPECT_LE(ApplicationTitleFor(product).size(), 40);
+        EXPECT_EQ(ApplicationTitleFor(product), title) << product;
+        EXPECT_LE(Utf16Length(ApplicationTitleFor(product)), 40u);
     }
-    SetApplicationTitle();
-    EXPECT_EQ(ApplicationTitle(), QStringLiteral("Valdremo"));
+    EXPECT_EQ(ApplicationTitleFor(ProductName), "Valdremo");
 }
