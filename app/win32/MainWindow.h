@@ -90,10 +90,10 @@ private:
     bool busy_ = false;
     bool isConverting_ = false;
     bool loading_ = false;
-    int dragRow_ = -1;       // the 0-based row a drag with the button held carries; -1 when none
-    FileList rows_;          // what the list view shows
-    Win32Dialogs dialogs_;   // the list handlers' questions, modal to the window
-    std::wstring shownText_; // the text of the row the list view asked for last
+    int dragRow_ = -1;         // the 0-based row a drag with the button held carries; -1 when none
+    FileList rows_;            // what the list view shows
+    Win32Dialogs dialogs_;     // the list handlers' questions, modal to the window
+    std::wstring shownText_;   // the text of the row the list view asked for last
     HWND lastFocus_ = nullptr; // the control that had the focus when the window was last active
     int progressValue_ = 0;
     std::wstring progressText_ = L"Progress Bar";
