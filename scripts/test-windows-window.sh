@@ -396,8 +396,13 @@ fi
 wine reg delete 'HKCU\Software\Kavrintel' /f >/dev/null 2>&1 || true
 wine "$work/WindowProbe.exe" volatile-settings >/dev/null 2>&1 || true
 start_program || true
-# Start-up's own write is trapped: the report names its label; answered with Return.
-if wait_for 30 '^caption Application Error'; then xdotool key Return; sleep 1; fi
+# Start-up's own writes are trapped: each report names its label and is answered with Return.
+wait_seconds=30
+while wait_for "$wait_seconds" '^caption Application Error'; do
+  xdotool key Return
+  sleep 1
+  wait_seconds=3
+done
 wait_for 30 '^client' || fail "no window after the trapped report"
 click_control 1013 # Option2: its handler stores both options and has no trap
 if wait_for 20 '^message Could not write the setting Option1'; then
