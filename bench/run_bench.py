@@ -238,6 +238,8 @@ def main():
             print('-> time vs fastest peer (%s): %.3f   size vs smallest peer (%s): %.4f   peak RSS %.1f MiB' % (
                 fastest, ours['time'] / others[fastest]['time'], smallest, ours['size'] / others[smallest]['size'],
                 (ours['rss'] or 0) / 1024))
+            if 'gm' in others:
+                print('-> time vs GraphicsMagick: %.3f' % (ours['time'] / others['gm']['time']))
         results[title] = row
     if '--huge' not in sys.argv and '--bombs' not in sys.argv:
         results['sizes'] = size_line(pcx2png, os.path.join(corpus, 'sizes'), out)
