@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Writes photo-like PPM/PGM/PBM images for the benchmark: smooth colour fields with fine grain,
 like a scanned photo, not flat colour; with --bombs, PCX files whose header claims far more rows
-than their data holds.
-   make_corpus.py OUT_DIR [--huge | --bombs]"""
+than their data holds; with --sizes, PPM images of every kind for the size comparison (drawings of
+few colours, grays, photos, at sizes from sprites to screens), each with the PCX layout it is to
+be written in.
+   make_corpus.py OUT_DIR [--huge | --bombs | --sizes]"""
 import os
 import random
 import struct
@@ -64,11 +66,67 @@ def photo(width, height, seed):
     return Image.blend(base, grain, 0.12)
 
 
+def drawing(width, height, colours, seed, gray=False):
+    """Flat shapes and lines in `colours` colours (no smoothing): a sprite, an icon, a screen."""
+    from PIL import Image, ImageDraw
+
+    rnd = random.Random(seed)
+    if gray:
+        palette = [(v, v, v) for v in sorted(rnd.sample(range(256), colours))]
+    else:
+        palette = [tuple(rnd.randrange(256) for _ in range(3)) for _ in range(colours)]
+    img = Image.new('RGB', (width, height), palette[0])
+    draw = ImageDraw.Draw(img)
+    for i in range(max(colours * 3, 12)):
+        c = palette[i % colours]
+        x0, y0 = rnd.randrange(width), rnd.randrange(height)
+        x1, y1 = x0 + rnd.randrange(1, width // 2 + 2), y0 + rnd.randrange(1, height // 2 + 2)
+        shape = rnd.randrange(3)
+        if shape == 0:
+            draw.rectangle([x0, y0, x1, y1], fill=c)
+        elif shape == 1:
+            draw.ellipse([x0, y0, x1, y1], fill=c)
+        else:
+            draw.line([x0, y0, x1, y1], fill=c, width=rnd.randrange(1, 4))
+    return img
+
+
+# name, PCX layout (ppmtopcx option), what makes the picture.
+SIZE_CASES = (
+    [('draw24-%dc-%dx%d' % (c, w, h), '-24bit', lambda w=w, h=h, c=c: drawing(w, h, c, w * c + h))
+     for c in (2, 4, 16, 60, 256) for w, h in ((32, 32), (143, 101), (320, 200), (640, 480))]
+    + [('gray24-%dc-%dx%d' % (c, w, h), '-24bit', lambda w=w, h=h, c=c: drawing(w, h, c, c + w, gray=True))
+       for c in (2, 16, 200) for w, h in ((64, 48), (640, 200))]
+    + [('photo24-%dx%d' % (w, h), '-24bit', lambda w=w, h=h: photo(w, h, w + h))
+       for w, h in ((32, 32), (143, 101), (640, 480))]
+    + [('grayphoto24-%dx%d' % (w, h), '-24bit', lambda w=w, h=h: photo(w, h, w).convert('L').convert('RGB'))
+       for w, h in ((143, 101), (640, 480))]
+    + [('draw8-%dc-%dx%d' % (c, w, h), '-8bit', lambda w=w, h=h, c=c: drawing(w, h, c, 7 * w + c))
+       for c in (16, 100, 256) for w, h in ((32, 32), (143, 101), (640, 480))]
+    + [('photo8-%dx%d' % (w, h), '-8bit', lambda w=w, h=h: photo(w, h, 3 * w).quantize(256).convert('RGB'))
+       for w, h in ((32, 32), (143, 101), (640, 480))]
+    + [('draw4planes-%dx%d' % (w, h), '-planes=4', lambda w=w, h=h: drawing(w, h, 16, 5 * w))
+       for w, h in ((32, 32), (143, 101), (640, 480))]
+)
+
+
+def size_corpus(out):
+    """SIZE_CASES as NAME.ppm with NAME.layout beside it (the ppmtopcx option)."""
+    os.makedirs(out, exist_ok=True)
+    for name, layout, make in SIZE_CASES:
+        make().save(os.path.join(out, name + '.ppm'))
+        with open(os.path.join(out, name + '.layout'), 'w') as f:
+            f.write(layout + '\n')
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     if '--bombs' in sys.argv:
         bombs(out)
+        return
+    if '--sizes' in sys.argv:
+        size_corpus(out)
         return
     from PIL import Image
     if '--huge' in sys.argv:

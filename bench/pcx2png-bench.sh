@@ -7,6 +7,8 @@
 #   bench/pcx2png-bench.sh --huge          one 20000x20000 24-bit image (slow; ~2.4 GB of disk while
 #                                          the image is made, then 1.7 GB kept: PCX 1.2 GB, PNG 0.5 GB)
 #   bench/pcx2png-bench.sh --bombs         only the headers claiming 32768x32767 over a few rows
+#   bench/pcx2png-bench.sh --sizes         only the PNG sizes over drawings, grays and photos of every
+#                                          layout, against the smaller of gm's and ImageMagick's
 # Results go to bench/out/ (corpus, PNGs, results.json). Set PCX2PNG to use an existing binary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,6 +37,17 @@ if [ ! -f "$corpus/bombs/sparse-rgba.pcx" ]; then
   bench/make_corpus.py "$corpus/bombs" --bombs
 fi
 if [ "${1:-}" = "--bombs" ]; then
+  exec bench/run_bench.py "$PCX2PNG" "$corpus" bench/out/png "$@"
+fi
+
+if [ ! -f "$corpus/sizes/done" ]; then
+  bench/make_corpus.py "$corpus/sizes" --sizes
+  for f in "$corpus"/sizes/*.ppm; do
+    ppmtopcx $(cat "${f%.ppm}.layout") "$f" > "${f%.ppm}.pcx" 2>/dev/null
+  done
+  touch "$corpus/sizes/done"
+fi
+if [ "${1:-}" = "--sizes" ]; then
   exec bench/run_bench.py "$PCX2PNG" "$corpus" bench/out/png "$@"
 fi
 

@@ -2,7 +2,7 @@
 """Times pcx2png against other PCX readers, as whole processes, on the benchmark corpus; then the
    fixed cost of one pcx2png process against an empty one, a batch of files in one call, and files
    whose header claims far more rows than their data holds.
-   run_bench.py PCX2PNG CORPUS_DIR OUT_DIR [--runs N] [--huge | --bombs]"""
+   run_bench.py PCX2PNG CORPUS_DIR OUT_DIR [--runs N] [--huge | --bombs | --sizes]"""
 import json
 import os
 import re
@@ -118,6 +118,43 @@ def bomb_files(pcx2png, corpus, out, runs):
     return results
 
 
+def size_line(pcx2png, corpus, out):
+    """PNG sizes over the drawings, grays and photos of every PCX layout (make_corpus.py --sizes):
+    ours against the smaller of GraphicsMagick's and ImageMagick's, file by file and in total."""
+    names = sorted(f[:-4] for f in os.listdir(corpus) if f.endswith('.pcx'))
+    folder = os.path.join(out, 'sizes')
+    os.makedirs(folder, exist_ok=True)
+    tools = {k: v for k, v in peers(pcx2png).items() if k in ('pcx2png', 'gm', 'imagemagick')}
+    ours_total = best_total = 0
+    above = []
+    mismatched = []
+    for name in names:
+        sizes = {}
+        for tool, command in tools.items():
+            png = os.path.join(folder, '%s-%s.png' % (name, tool))
+            subprocess.run(command(os.path.join(corpus, name + '.pcx'), png), check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            sizes[tool] = os.path.getsize(png)
+        best = min(v for k, v in sizes.items() if k != 'pcx2png')
+        ours_total += sizes['pcx2png']
+        best_total += best
+        if sizes['pcx2png'] > 1.02 * best:
+            above.append('%s %.3f' % (name, sizes['pcx2png'] / best))
+        if 'gm' in tools and not same_pixels(os.path.join(folder, name + '-pcx2png.png'),
+                                             os.path.join(folder, name + '-gm.png')):
+            mismatched.append(name)
+    print('\n== PNG size over %d files (drawings, grays, photos; 24-bit, 8-bit, 4 planes; 32x32 to 640x480)'
+          % len(names))
+    print('pcx2png %d bytes, the smaller of gm and ImageMagick per file %d bytes -> %.3f' % (
+        ours_total, best_total, ours_total / best_total))
+    print('-> files above 1.02x the smaller peer: %d of %d%s' % (len(above), len(names),
+                                                                (': ' + ', '.join(above)) if above else ''))
+    print('-> files whose pixels differ from gm\'s: %d%s' % (len(mismatched),
+                                                           (': ' + ', '.join(mismatched)) if mismatched else ''))
+    return {'pcx2png': ours_total, 'smaller peer': best_total, 'above 1.02': len(above),
+            'pixels differ': len(mismatched)}
+
+
 def peers(pcx2png):
     """name -> function(input, output) returning the command (argument list)."""
     tools = {
@@ -172,6 +209,9 @@ def main():
     results = {}
     if '--bombs' in sys.argv:
         cases = []
+    if '--sizes' in sys.argv:
+        results['sizes'] = size_line(pcx2png, os.path.join(corpus, 'sizes'), out)
+        return
     for title, files in cases:
         print('\n== %s (%d run%s, median wall time of the whole batch)' % (title, runs, '' if runs == 1 else 's'))
         row = {}
@@ -198,8 +238,11 @@ def main():
             print('-> time vs fastest peer (%s): %.3f   size vs smallest peer (%s): %.4f   peak RSS %.1f MiB' % (
                 fastest, ours['time'] / others[fastest]['time'], smallest, ours['size'] / others[smallest]['size'],
                 (ours['rss'] or 0) / 1024))
+            if 'gm' in others:
+                print('-> time vs GraphicsMagick: %.3f' % (ours['time'] / others['gm']['time']))
         results[title] = row
     if '--huge' not in sys.argv and '--bombs' not in sys.argv:
+        results['sizes'] = size_line(pcx2png, os.path.join(corpus, 'sizes'), out)
         results['fixed cost'] = fixed_cost(pcx2png, corpus, out, max(500, runs))
         results['batch in one call'] = batch(pcx2png, corpus, out, max(10, runs))
     if '--huge' not in sys.argv:

@@ -8,7 +8,8 @@ PngWriter::PngWriter(OutputSink &sink, const PngFormat &format, const PngWriterO
 {
     const uint64_t total = filteredSize(format);
     const bool eightBitPalette = format.colourType == PngFormat::ColourType::Indexed && format.bitDepth == 8;
-    const int level = eightBitPalette ? options.eightBitPaletteLevel : options.oneShotLevel;
+    const int level = eightBitPalette && total > options.eightBitPaletteFastAbove ? options.eightBitPaletteLevel
+                                                                                  : options.oneShotLevel;
     if (total <= options.oneShotLimit)
         compressor_ = makeOneShotCompressor(chunks_, std::size_t(total), level, filter_.adaptive(), options.threads);
     else

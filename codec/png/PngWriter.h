@@ -18,6 +18,10 @@ struct PngWriterOptions {
     // 8-bit palette rows: level 4 is a third faster than 6 and its PNG is 1.7 % larger, still within
     // 0.5 % of GraphicsMagick, netpbm and Pillow (1600x1200 photo); 16-colour rows lose 4.5 % below 6.
     int eightBitPaletteLevel = 4;
+    // That level is for 8-bit palette images of more filtered data than this; smaller ones take
+    // oneShotLevel, for a PNG 3 % smaller at a few milliseconds at most (640x480 photo: 2.6 ms at
+    // level 4, 4.1 ms at 6; 1.026 times GraphicsMagick's PNG at 4, 0.99 at 6).
+    std::size_t eightBitPaletteFastAbove = 1u << 20;
     // zlib level of the streamed bands. Where matching wins on filtered rows (Z_FILTERED), level 4
     // is 3.6 times faster than 6 for a PNG 3 % larger (20000x600 photo tiles; 2 % smaller on the
     // 1600x1200 photo).

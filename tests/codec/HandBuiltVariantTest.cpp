@@ -222,7 +222,8 @@ TEST(TrueColour, AlphaPlaneThatIsZeroEverywhereMeansOpaque)
     auto px = rgbaPixels(s.width, s.height, false);
     const Converted c = convertBytes(buildPcx(s, planarScanlines(s, px)));
     ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
-    EXPECT_EQ(c.png.colourType, 2);
+    EXPECT_EQ(c.png.colourType, 3); // 35 colours: a palette, without transparency
+    EXPECT_EQ(std::count(c.png.chunks.begin(), c.png.chunks.end(), "tRNS"), 0);
     for (std::size_t i = 3; i < px.size(); i += 4)
         px[i] = 255;
     EXPECT_EQ(c.png.rgba, px);
@@ -463,7 +464,7 @@ TEST(TrueColour, PaletteInfoTwoIsStillColour)
         px.insert(px.end(), {uint8_t(i * 17), uint8_t(200 - i), uint8_t(i * 3)});
     const Converted c = convertBytes(buildPcx(s, planarScanlines(s, px)));
     ASSERT_EQ(c.result.code, ExitCode::Converted) << c.result.message;
-    EXPECT_EQ(c.png.colourType, 2);
+    EXPECT_EQ(c.png.colourType, 3); // 15 colours, not grays: a palette
     EXPECT_EQ(c.png.rgb(), px);
 }
 

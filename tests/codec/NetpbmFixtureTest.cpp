@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fixture{"sixteen-4planes.pcx", "sixteen.ppm", 3, 4}, Fixture{"sixteen-packed.pcx", "sixteen.ppm", 3, 4},
         // 8-bit file using 16 colours: stored with 4 bits.
         Fixture{"sixteen-8bit.pcx", "sixteen.ppm", 3, 4}, Fixture{"many-8bit.pcx", "many.ppm", 3, 8},
-        Fixture{"many-24bit.pcx", "many.ppm", 2, 8}, Fixture{"truecolour-24bit.pcx", "truecolour.ppm", 2, 8},
+        // 24-bit file of at most 256 colours: a palette PNG.
+        Fixture{"many-24bit.pcx", "many.ppm", 3, 8}, Fixture{"truecolour-24bit.pcx", "truecolour.ppm", 2, 8},
         // Negative and large window positions (Xmin/Ymin not zero).
         Fixture{"sixteen-offset.pcx", "sixteen.ppm", 3, 4}, Fixture{"truecolour-offset.pcx", "truecolour.ppm", 2, 8}),
     [](const auto &info) {
