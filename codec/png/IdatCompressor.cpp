@@ -1,7 +1,6 @@
 #include "codec/IdatCompressor.h"
 
 #include "codec/BandedDeflate.h"
-#include "codec/RunLengthDeflate.h"
 
 #include <algorithm>
 #include <memory>
@@ -120,13 +119,6 @@ bool runLengthWins(const std::vector<uint8_t> &sample)
         < libdeflateZlib(sample.data(), sample.size(), TrialMatchingLevel).size();
 }
 
-// The same for a small image, with the run-length coder it is then compressed with.
-bool smallRunLengthWins(const std::vector<uint8_t> &sample)
-{
-    return runLengthZlib(sample.data(), sample.size()).size()
-        < libdeflateZlib(sample.data(), sample.size(), TrialMatchingLevel).size();
-}
-
 // Run-length coded rows go through the banded compressor, which uses every core on big images.
 std::unique_ptr<IdatCompressor> makeRunLengthCompressor(PngChunkWriter &out, unsigned threads)
 {
@@ -151,11 +143,9 @@ public:
     {
         std::vector<uint8_t> compressed;
         if (filtered_ && data_.size() <= SmallImageLimit) {
-            // Small enough for one band: run-length coded in one go here, without threads, by
-            // our own coder, which does only what zlib's run-length strategy does.
-            compressed = smallRunLengthWins(sampleOf(data_))
-                ? runLengthZlib(data_.data(), data_.size())
-                : libdeflateZlibSmallest(data_.data(), data_.size(), level_);
+            // Small enough for one band: run-length coded in one go here, without threads.
+            compressed = runLengthWins(sampleOf(data_)) ? zlibRle(data_.data(), data_.size())
+                                                        : libdeflateZlibSmallest(data_.data(), data_.size(), level_);
         } else if (filtered_ && runLengthWins(sampleOf(data_))) {
             const auto rle = makeRunLengthCompressor(out_, threads_);
             rle->add(data_.data(), data_.size());
