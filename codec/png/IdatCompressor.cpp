@@ -33,8 +33,11 @@ constexpr int TrialMatchingLevel = 1;
 // search for matches pays: a 640x480 drawing of 256 colours is 34 % smaller at level 9 than at 4
 // (12.8 KB to 8.5 KB; ImageMagick 9.5 KB), for 11 ms. Photographs stay near a quarter of their size
 // and gain nothing from it, so data that compressed to less than a sixth is compressed once more.
+// Only up to 1 MiB of rows: on a 1600x1200 drawing the second pass cost five times the whole
+// conversion (8.7 ms to 45 ms) for a few per cent.
 constexpr int DrawingLevel = 9;
 constexpr std::size_t DrawingRatio = 6;
+constexpr std::size_t DrawingSearchLimit = std::size_t(1) << 20;
 
 // The bounds below are larger than any output and are never zero-filled: only the bytes written are
 // touched, and they are copied into a vector of their own size.
@@ -58,7 +61,7 @@ std::vector<uint8_t> libdeflateZlib(const uint8_t *data, std::size_t size, int l
 std::vector<uint8_t> libdeflateZlibSmallest(const uint8_t *data, std::size_t size, int level)
 {
     std::vector<uint8_t> compressed = libdeflateZlib(data, size, level);
-    if (level < DrawingLevel && compressed.size() * DrawingRatio < size) {
+    if (level < DrawingLevel && size <= DrawingSearchLimit && compressed.size() * DrawingRatio < size) {
         std::vector<uint8_t> deeper = libdeflateZlib(data, size, DrawingLevel);
         if (deeper.size() < compressed.size())
             compressed.swap(deeper);
