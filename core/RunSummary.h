@@ -22,7 +22,7 @@ public:
 
     struct Entry {
         std::string path;   // the input file, or the output file for overwritten outputs
-        std::string reason; // empty for overwritten outputs and files a stop left unconverted
+        std::string reason; // empty for overwritten outputs and files a stop left not converted
     };
 
     // Records the ending of the converter for one input and its output path.
@@ -38,7 +38,7 @@ public:
 
     // "Done." alone when every file converted cleanly and no output was written twice; otherwise
     // "Done." (or "Stopped.") followed by the failed files, the files with warnings, the outputs
-    // written more than once and the files a stop left unconverted, at most ListedPerSection of
+    // written more than once and the files a stop left not converted, at most ListedPerSection of
     // each, then "and N more.".
     std::string message() const;
 

@@ -168,7 +168,7 @@ TEST_F(RunServicesWin32, StopEndsTheConverterAtOnceAndLeavesNoPartialPng)
         EXPECT_TRUE(name == "big.pcx") << name << " left behind";
 }
 
-TEST_F(RunServicesWin32, TheCoreRunConvertsEveryRowOverTheRealServices)
+TEST_F(RunServicesWin32, TheCoreRunMakesAPngOfEveryRowOverTheRealServices)
 {
     class Window final : public ConversionWindow, public ProgressDisplay
     {
